@@ -1,0 +1,27 @@
+# tintora_library(NAME DEPS dep...): a static library from every .cpp of the
+# calling folder, with src/ as its include root. Each folder of src/ is one
+# library that links only to the levels below it.
+function(tintora_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  target_compile_definitions(${name} PUBLIC TINTORA_ASSET_DIR="${TINTORA_ASSET_DIR}")
+endfunction()
+
+# tintora_test_folder(NAME DEPS dep...): one GoogleTest program from every
+# .cpp of the calling folder, registered with CTest case by case.
+function(tintora_test_folder name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests" "${PROJECT_SOURCE_DIR}/src")
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock)
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;TINTORA_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
+endfunction()
