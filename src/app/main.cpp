@@ -1,0 +1,2 @@
+#include "platform/core/engine.h"
+int main() { platform::Engine e({.window = platform::WindowDesc{}}); e.Frames(3); return 0; }

@@ -1,0 +1,243 @@
+#include "platform/core/engine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "platform/core/lifecycle.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+
+namespace platform {
+namespace {
+Engine* g_engine = nullptr;
+}
+
+Engine::Engine(const EngineDesc& desc) {
+  if (g_engine) {
+    std::fprintf(stderr, "platform::Engine: an engine already exists. Destroy it before creating another.\n");
+    std::abort();
+  }
+  g_engine = this;
+  clock_.SetFixedStep(desc.fixedDt);
+  scenes_ = std::make_unique<SceneManager>();
+  if (desc.window) {
+    try {
+      window_ = Window::Create(*desc.window);
+    } catch (...) {
+      scenes_.reset();
+      g_engine = nullptr;
+      throw;
+    }
+  }
+}
+
+Engine::~Engine() {
+  // Scenes go while the engine (and its GL context) still exist.
+  scenes_.reset();
+  routines_.clear();
+  hooks_.clear();
+  window_.reset();
+  g_engine = nullptr;
+}
+
+Engine& Engine::Current() {
+  if (!g_engine) {
+    std::fprintf(stderr, "platform::Engine::Current(): no engine. Create a platform::Engine first.\n");
+    std::abort();
+  }
+  return *g_engine;
+}
+
+bool Engine::Exists() { return g_engine != nullptr; }
+
+Engine::HookId Engine::AddHook(FramePhase phase, std::function<void()> fn) {
+  hooks_.push_back(Hook{nextHook_, phase, std::move(fn)});
+  return nextHook_++;
+}
+
+void Engine::RemoveHook(HookId id) {
+  for (Hook& h : hooks_)
+    if (h.id == id) h.fn = nullptr;  // removed after the current pass
+}
+
+void Engine::RunHooks(FramePhase phase) {
+  for (std::size_t i = 0; i < hooks_.size(); ++i)
+    if (hooks_[i].phase == phase && hooks_[i].fn) {
+      auto fn = hooks_[i].fn;  // a hook may add or remove hooks
+      fn();
+    }
+  std::erase_if(hooks_, [](const Hook& h) { return !h.fn; });
+}
+
+void Engine::Register(Component& c) { components_.push_back(Handle<Component>(c)); }
+
+template <class Fn>
+void Engine::ForEachLiveComponent(Fn&& fn) {
+  const std::size_t n = components_.size();
+  for (std::size_t i = 0; i < n; ++i)
+    if (Component* c = components_[i].Get(); c && c->live_ && c->started_) fn(*c);
+}
+
+bool Engine::Frame() {
+  const auto now = std::chrono::steady_clock::now();
+  const double elapsed = firstFrame_ ? 0.0 : std::chrono::duration<double>(now - lastFrame_).count();
+  lastFrame_ = now;
+  firstFrame_ = false;
+  clock_.Tick(elapsed);
+
+  RunHooks(FramePhase::BeforeInput);
+  if (window_ && !window_->PumpEvents(input_)) quit_ = true;
+  input_.BeginFrame();
+
+  RunScheduled();
+  RunRoutines();
+
+  // Drop handles of destroyed components now and then.
+  if (components_.size() > 64) {
+    const auto dead = std::count_if(components_.begin(), components_.end(), [](const auto& h) { return !h; });
+    if (dead * 2 > static_cast<std::ptrdiff_t>(components_.size()))
+      std::erase_if(components_, [](const auto& h) { return !h; });
+  }
+  for (std::size_t i = 0; i < components_.size(); ++i)
+    if (Component* c = components_[i].Get(); c && c->live_ && !c->started_) {
+      c->started_ = true;
+      c->Started();
+    }
+  ForEachLiveComponent([](Component& c) { c.Update(); });
+  ForEachLiveComponent([](Component& c) { c.LateUpdate(); });
+  RunHooks(FramePhase::Animate);
+
+  RunHooks(FramePhase::Render);
+  RunHooks(FramePhase::GuiBegin);
+  ForEachLiveComponent([](Component& c) { c.Gui(); });
+  RunHooks(FramePhase::GuiEnd);
+  RunHooks(FramePhase::AfterRender);
+  if (window_) window_->Swap();
+
+  RunHooks(FramePhase::EndOfFrame);
+  FlushDestroyed();
+  scenes_->EndOfFrame();
+  return !quit_;
+}
+
+void Engine::Frames(int count) {
+  for (int i = 0; i < count && Frame(); ++i) {
+  }
+}
+
+// [SECTION] delayed calls
+
+void Engine::Schedule(Component& owner, std::string name, double delay, double repeat, std::function<void()> fn) {
+  if (repeat >= 0 && repeat < 1e-3) repeat = 1e-3;  // a repeating call runs at most once a frame
+  scheduled_.push_back(Scheduled{Handle<Component>(owner), std::move(name), clock_.time() + delay, repeat, std::move(fn)});
+}
+
+void Engine::CancelScheduled(const Component& owner, std::string_view name, bool all) {
+  for (Scheduled& s : scheduled_)
+    if (s.owner.id() == owner.id() && (all || s.name == name)) s.cancelled = true;
+}
+
+bool Engine::IsScheduled(const Component& owner, std::string_view name) const {
+  return std::any_of(scheduled_.begin(), scheduled_.end(), [&](const Scheduled& s) {
+    return !s.cancelled && s.owner.id() == owner.id() && s.name == name;
+  });
+}
+
+void Engine::RunScheduled() {
+  const double now = clock_.time();
+  std::vector<std::size_t> due;
+  for (std::size_t i = 0; i < scheduled_.size(); ++i) {
+    Scheduled& s = scheduled_[i];
+    if (!s.owner) s.cancelled = true;
+    if (!s.cancelled && s.due <= now) due.push_back(i);
+  }
+  std::stable_sort(due.begin(), due.end(), [&](std::size_t a, std::size_t b) { return scheduled_[a].due < scheduled_[b].due; });
+  for (std::size_t i : due) {
+    // Indexes stay valid: calls made from here only append.
+    if (scheduled_[i].cancelled || !scheduled_[i].owner) continue;
+    if (scheduled_[i].repeat < 0) {
+      scheduled_[i].cancelled = true;
+    } else {
+      while (scheduled_[i].due <= now) scheduled_[i].due += scheduled_[i].repeat;
+    }
+    auto fn = scheduled_[i].fn;
+    if (fn) fn();
+  }
+  std::erase_if(scheduled_, [](const Scheduled& s) { return s.cancelled; });
+}
+
+// [SECTION] routines
+
+RoutineId Engine::StartRoutine(Component& owner, Routine routine) {
+  if (!routine.valid()) return {};
+  if (!owner.object().activeInHierarchy() || owner.destroying_) {
+    log::Warn("routine.inactive", "a routine cannot start on \"" + owner.object().Path() + "\": the object is not active");
+    return {};
+  }
+  auto entry = std::make_unique<RunningRoutine>();
+  entry->owner = Handle<Component>(owner);
+  entry->id = RoutineId{nextRoutine_++};
+  entry->root = std::move(routine);
+  entry->state.leaf = entry->root.handle();
+  entry->root.handle().promise().state = &entry->state;
+  RunningRoutine* r = entry.get();
+  routines_.push_back(std::move(entry));
+  r->state.leaf.resume();  // up to the first wait
+  return r->id;
+}
+
+void Engine::StopRoutine(const Component& owner, RoutineId id) {
+  for (auto& r : routines_)
+    if (r->id.value == id.value && r->owner.id() == owner.id()) r->stopped = true;
+}
+
+void Engine::StopRoutines(const Component& owner) {
+  for (auto& r : routines_)
+    if (r->owner.id() == owner.id()) r->stopped = true;
+}
+
+void Engine::RunRoutines() {
+  for (std::size_t i = 0; i < routines_.size(); ++i) {
+    RunningRoutine* r = routines_[i].get();
+    if (r->stopped || r->state.finished) continue;
+    if (!r->owner) {
+      r->stopped = true;
+      continue;
+    }
+    Routine::handle_type leaf = r->state.leaf;
+    if (!routine_detail::Ready(leaf.promise())) continue;
+    leaf.promise().wait = std::monostate{};
+    leaf.resume();
+  }
+  // Frames are freed here, never while one of them runs.
+  std::erase_if(routines_, [](const auto& r) { return r->stopped || r->state.finished; });
+}
+
+// [SECTION] destruction
+
+void Engine::DestroyLater(Object& target, double delay) {
+  if (delay <= 0) {
+    if (auto* o = dynamic_cast<SceneObject*>(&target)) o->destroying_ = true;
+    if (auto* c = dynamic_cast<Component*>(&target)) c->destroying_ = true;
+    destroys_.push_back(PendingDestroy{target.id(), -std::numeric_limits<double>::infinity()});
+  } else {
+    destroys_.push_back(PendingDestroy{target.id(), clock_.time() + delay});
+  }
+}
+
+void Engine::FlushDestroyed() {
+  const double now = clock_.time();
+  // Destroyed hooks may ask for more destruction: those run in this pass too.
+  for (std::size_t i = 0; i < destroys_.size(); ++i) {
+    if (destroys_[i].due > now) continue;
+    Object* o = Object::Find(destroys_[i].target);
+    destroys_[i].target = {};
+    if (auto* so = dynamic_cast<SceneObject*>(o)) Lifecycle::DestroyNow(*so);
+    else if (auto* c = dynamic_cast<Component*>(o)) Lifecycle::DestroyNow(*c);
+  }
+  std::erase_if(destroys_, [](const PendingDestroy& d) { return d.target.generation == 0; });
+}
+
+}  // namespace platform

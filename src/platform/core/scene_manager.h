@@ -1,0 +1,69 @@
+// Scenes by name: the active scene, a persistent scene for objects that
+// survive scene changes, and loading (at once or in the background with
+// activation held back until it is allowed).
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/core/scene.h"
+
+namespace platform {
+
+// The state of a background load. Progress runs to 0.9 when the scene is
+// built; it reaches 1 and isDone turns true when the scene is activated,
+// which waits while allowSceneActivation is false.
+class AsyncLoad {
+ public:
+  float progress() const { return progress_; }
+  bool isDone() const { return done_; }
+  bool allowSceneActivation = true;
+  const std::string& sceneName() const { return name_; }
+
+ private:
+  friend class SceneManager;
+  std::string name_;
+  float progress_ = 0;
+  bool done_ = false;
+  std::unique_ptr<Scene> staged_;
+};
+
+class SceneManager {
+ public:
+  using Builder = std::function<void(Scene&)>;
+
+  SceneManager();
+  ~SceneManager();
+
+  // Makes a scene loadable by name; the builder fills an empty scene.
+  void Register(std::string name, Builder builder);
+  bool Has(const std::string& name) const { return builders_.count(name) != 0; }
+
+  Scene& active() { return *active_; }
+  Scene& persistent() { return *persistent_; }
+
+  // Replaces the active scene at the end of this frame. Unknown names are
+  // refused with a warning.
+  bool LoadScene(const std::string& name);
+  // Builds the scene over the coming frames; see AsyncLoad. Unknown names
+  // give nullptr with a warning. The caller and the manager share the state.
+  std::shared_ptr<AsyncLoad> LoadSceneAsync(const std::string& name);
+  // Moves the root of this object's tree into the persistent scene.
+  void DontDestroyOnLoad(SceneObject& object);
+
+  // Called by the engine at the end of each frame.
+  void EndOfFrame();
+
+ private:
+  void Activate(std::unique_ptr<Scene> scene);
+
+  std::map<std::string, Builder> builders_;
+  std::unique_ptr<Scene> persistent_;
+  std::unique_ptr<Scene> active_;
+  std::string pendingLoad_;
+  std::vector<std::shared_ptr<AsyncLoad>> loads_;
+};
+
+}  // namespace platform

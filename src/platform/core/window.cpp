@@ -1,0 +1,158 @@
+#include "platform/core/window.h"
+
+#include <GLES3/gl3.h>
+#include <SDL.h>
+
+#include <stdexcept>
+
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+
+namespace platform {
+namespace {
+
+std::runtime_error SdlFailure(const std::string& what) {
+  return std::runtime_error(what + ": " + SDL_GetError());
+}
+
+int MouseButtonIndex(Uint8 sdlButton) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Create(const WindowDesc& desc) {
+  if (desc.width <= 0 || desc.height <= 0) throw std::runtime_error("window size must be positive");
+  if (desc.headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  // Touches are turned into the primary pointer by Input, not by SDL.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw SdlFailure("SDL could not start its video");
+
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+  std::unique_ptr<Window> w(new Window());
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (desc.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  w->window_ = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, desc.width,
+                                desc.height, flags);
+  if (!w->window_) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw SdlFailure("SDL could not open a window");
+  }
+  w->context_ = SDL_GL_CreateContext(w->window_);
+  if (!w->context_) {
+    std::string reason = SDL_GetError();
+    SDL_DestroyWindow(w->window_);
+    w->window_ = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw std::runtime_error("no OpenGL ES 3.0 context (is Mesa's libgl1-mesa-dri installed?): " + reason);
+  }
+  SDL_GL_MakeCurrent(w->window_, w->context_);
+  SDL_GL_SetSwapInterval(desc.headless ? 0 : 1);
+  log::Debug("GL: " + w->glVersion());
+  return w;
+}
+
+Window::~Window() {
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) {
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+}
+
+Vec2i Window::size() const {
+  Vec2i s;
+  SDL_GL_GetDrawableSize(window_, &s.x, &s.y);
+  return s;
+}
+
+std::string Window::glVersion() const {
+  const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  return v ? v : "";
+}
+
+bool Window::PumpEvents(Input& input) {
+  input.SetTouchSupported(SDL_GetNumTouchDevices() > 0);
+  const Vec2i drawable = size();
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  // Mouse events come in window points; input works in drawable pixels.
+  const float sx = ww > 0 ? static_cast<float>(drawable.x) / ww : 1.f;
+  const float sy = wh > 0 ? static_cast<float>(drawable.y) / wh : 1.f;
+  auto fromWindow = [&](int x, int y) { return Vec2{x * sx, drawable.y - y * sy}; };
+  auto fromTouch = [&](float x, float y) { return Vec2{x * drawable.x, (1.f - y) * drawable.y}; };
+
+  bool keepGoing = true;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: keepGoing = false; break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;
+        const int b = MouseButtonIndex(e.button.button);
+        if (b < 0) break;
+        input.Queue(PointerEvent{e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, b,
+                                 fromWindow(e.button.x, e.button.y)});
+        break;
+      }
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        input.Queue(PointerEvent{PointerEvent::Kind::Move, 0, fromWindow(e.motion.x, e.motion.y)});
+        break;
+      case SDL_MOUSEWHEEL:
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        input.Queue(WheelEvent{e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f)});
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        const auto kind = e.type == SDL_FINGERDOWN ? TouchEvent::Kind::Down
+                          : e.type == SDL_FINGERUP ? TouchEvent::Kind::Up
+                                                   : TouchEvent::Kind::Move;
+        input.Queue(TouchEvent{kind, static_cast<int>(e.tfinger.fingerId), fromTouch(e.tfinger.x, e.tfinger.y)});
+        break;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+          if (e.type == SDL_KEYDOWN && e.key.repeat) break;
+          input.Queue(KeyEvent{Key::Escape, e.type == SDL_KEYDOWN});
+        }
+        break;
+      default: break;
+    }
+  }
+  return keepGoing;
+}
+
+void Window::Swap() { SDL_GL_SwapWindow(window_); }
+
+std::vector<std::uint8_t> Window::ReadPixels(int& width, int& height) const {
+  const Vec2i s = size();
+  width = s.x;
+  height = s.y;
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  return pixels;
+}
+
+}  // namespace platform
