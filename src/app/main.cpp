@@ -1,2 +1,105 @@
+// The tintora binary: parses the command line, opens the window, builds the
+// first scene and runs the frame loop, optionally driven by a script.
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/demo_scene.h"
+#include "app/options.h"
+#include "app/screenshot.h"
+#include "app/script_player.h"
 #include "platform/core/engine.h"
-int main() { platform::Engine e({.window = platform::WindowDesc{}}); e.Frames(3); return 0; }
+#include "platform/core/log.h"
+#include "platform/store/data_folder.h"
+
+namespace {
+
+int UsageError(const std::string& reason) {
+  std::fprintf(stderr, "tintora: %s\n%s", reason.c_str(), tintora::Usage());
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  auto parsed = tintora::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (auto* reason = std::get_if<std::string>(&parsed)) return UsageError(*reason);
+  const tintora::Options options = std::get<tintora::Options>(parsed);
+  if (options.help) {
+    std::fputs(tintora::Usage(), stdout);
+    return 0;
+  }
+
+  std::vector<tintora::ScriptCommand> commands;
+  if (options.script) {
+    std::ifstream in(*options.script, std::ios::binary);
+    if (!in) return UsageError("cannot read the script " + *options.script);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto script = tintora::ParseScript(text.str());
+    if (auto* err = std::get_if<tintora::ScriptError>(&script)) {
+      std::fprintf(stderr, "tintora: script line %d: %s\n", err->line, err->reason.c_str());
+      return 1;
+    }
+    commands = std::get<std::vector<tintora::ScriptCommand>>(std::move(script));
+  }
+
+  const auto dataDir = platform::DataFolder::Resolve(options.dataDir);
+  if (!dataDir) {
+    std::fprintf(stderr, "tintora: no usable data folder\n");
+    return 1;
+  }
+
+  std::unique_ptr<platform::Engine> engine;
+  try {
+    engine = std::make_unique<platform::Engine>(platform::EngineDesc{
+        .window = platform::WindowDesc{.width = options.windowWidth,
+                                       .height = options.windowHeight,
+                                       .headless = options.headless},
+        .fixedDt = options.fixedDt});
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tintora: %s\n", e.what());
+    return 1;
+  }
+
+  engine->scenes().Register("Demo", tintora::BuildDemoScene);
+  engine->scenes().LoadScene("Demo");
+
+  std::unique_ptr<tintora::ScriptPlayer> player;
+  if (options.script) {
+    player = std::make_unique<tintora::ScriptPlayer>(
+        *engine, std::move(commands), *dataDir,
+        [](const std::string&) -> std::optional<platform::Vec2> { return std::nullopt; },
+        [&](const std::filesystem::path& file) { return tintora::SaveScreenshot(*engine->window(), file); });
+  }
+
+  // The final screenshot is taken from the last frame rendered.
+  bool screenshotFailed = false;
+  if (options.screenshot) {
+    engine->AddHook(platform::FramePhase::AfterRender, [&] {
+      const bool last = engine->quitRequested() ||
+                        (options.frames && engine->clock().frameCount() >= *options.frames);
+      if (last && !tintora::SaveScreenshot(*engine->window(), *options.screenshot)) screenshotFailed = true;
+    });
+  }
+
+  while (engine->Frame()) {
+    if (options.frames && engine->clock().frameCount() >= *options.frames) break;
+    // Without a display nobody can close the window: a finished script ends the run.
+    if (player && options.headless && player->finished()) engine->RequestQuit();
+  }
+
+  int code = 0;
+  if (player && player->failure()) {
+    std::fprintf(stderr, "tintora: %s\n", player->failure()->c_str());
+    code = 1;
+  }
+  if (screenshotFailed) {
+    std::fprintf(stderr, "tintora: could not write the screenshot %s\n", options.screenshot->c_str());
+    code = 1;
+  }
+  return code;
+}

@@ -1,0 +1,84 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace tintora {
+namespace {
+
+std::optional<int> ParseInt(const std::string& s, int lo, int hi) {
+  int v = 0;
+  const auto* end = s.data() + s.size();
+  const auto r = std::from_chars(s.data(), end, v);
+  if (r.ec != std::errc{} || r.ptr != end || v < lo || v > hi) return std::nullopt;
+  return v;
+}
+
+std::optional<double> ParseSeconds(const std::string& s) {
+  // from_chars for double is in GCC 12's library.
+  double v = 0;
+  const auto* end = s.data() + s.size();
+  const auto r = std::from_chars(s.data(), end, v);
+  if (r.ec != std::errc{} || r.ptr != end || !std::isfinite(v) || v <= 0 || v > 1) return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
+const char* Usage() {
+  return "usage: tintora [--data-dir DIR] [--window WxH] [--offline] [--headless] [--fixed-dt S]\n"
+         "               [--script FILE] [--screenshot FILE] [--frames N]\n"
+         "  --data-dir DIR     keep settings and artwork in DIR (default: the user's data folder)\n"
+         "  --window WxH       window size in pixels (default 540x960)\n"
+         "  --offline          behave as if there were no network\n"
+         "  --headless         no display: SDL's offscreen video driver\n"
+         "  --fixed-dt S       step the clock by S seconds a frame (0 < S <= 1)\n"
+         "  --script FILE      play scripted input from FILE\n"
+         "  --screenshot FILE  save what the window shows after the last frame as PNG\n"
+         "  --frames N         quit after N frames\n";
+}
+
+std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& args) {
+  Options o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= args.size()) return std::nullopt;
+      return args[++i];
+    };
+    if (a == "--offline") {
+      o.offline = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--data-dir" || a == "--script" || a == "--screenshot") {
+      auto v = value();
+      if (!v || v->empty()) return a + " needs a path";
+      (a == "--data-dir" ? o.dataDir : a == "--script" ? o.script : o.screenshot) = *v;
+    } else if (a == "--window") {
+      auto v = value();
+      const auto x = v ? v->find('x') : std::string::npos;
+      if (x == std::string::npos) return "--window needs WxH, for example 540x960";
+      auto w = ParseInt(v->substr(0, x), 64, 8192), h = ParseInt(v->substr(x + 1), 64, 8192);
+      if (!w || !h) return "--window: width and height must be whole numbers from 64 to 8192";
+      o.windowWidth = *w;
+      o.windowHeight = *h;
+    } else if (a == "--fixed-dt") {
+      auto v = value();
+      auto s = v ? ParseSeconds(*v) : std::nullopt;
+      if (!s) return "--fixed-dt needs seconds greater than 0 and at most 1";
+      o.fixedDt = s;
+    } else if (a == "--frames") {
+      auto v = value();
+      auto n = v ? ParseInt(*v, 1, 100000000) : std::nullopt;
+      if (!n) return "--frames needs a whole number of at least 1";
+      o.frames = n;
+    } else {
+      return "unknown option \"" + a + "\"";
+    }
+  }
+  return o;
+}
+
+}  // namespace tintora

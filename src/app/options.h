@@ -1,0 +1,30 @@
+// The command line of the tintora binary.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace tintora {
+
+struct Options {
+  std::optional<std::string> dataDir;  // --data-dir DIR
+  int windowWidth = 540;               // --window WxH
+  int windowHeight = 960;
+  bool offline = false;                // --offline
+  bool headless = false;               // --headless
+  std::optional<double> fixedDt;       // --fixed-dt S
+  std::optional<std::string> script;   // --script FILE
+  std::optional<std::string> screenshot;  // --screenshot FILE, written after the last frame
+  std::optional<int> frames;           // --frames N, then quit
+  bool help = false;                   // --help
+};
+
+// The options, or the reason they are wrong.
+std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& args);
+
+// What --help and a wrong option print.
+const char* Usage();
+
+}  // namespace tintora

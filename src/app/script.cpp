@@ -1,0 +1,141 @@
+#include "app/script.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace tintora {
+namespace {
+
+// Splits a line into words; double quotes group words with spaces.
+std::optional<std::vector<std::string>> Words(const std::string& line) {
+  std::vector<std::string> out;
+  std::string cur;
+  bool inQuotes = false, have = false;
+  for (char c : line) {
+    if (inQuotes) {
+      if (c == '"') inQuotes = false;
+      else cur += c;
+    } else if (c == '"') {
+      inQuotes = have = true;
+    } else if (c == '#') {
+      break;
+    } else if (c == ' ' || c == '\t' || c == '\r') {
+      if (have) out.push_back(cur);
+      cur.clear();
+      have = false;
+    } else {
+      cur += c;
+      have = true;
+    }
+  }
+  if (inQuotes) return std::nullopt;
+  if (have) out.push_back(cur);
+  return out;
+}
+
+std::optional<float> Number(std::string s, bool& percent) {
+  percent = !s.empty() && s.back() == '%';
+  if (percent) s.pop_back();
+  float v = 0;
+  const auto* end = s.data() + s.size();
+  const auto r = std::from_chars(s.data(), end, v);
+  if (s.empty() || r.ec != std::errc{} || r.ptr != end || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+// Reads a position at words[i] (one "@Path" word or two numbers); advances i.
+std::optional<ScriptPos> Position(const std::vector<std::string>& w, std::size_t& i, std::string& why) {
+  if (i >= w.size()) {
+    why = "needs a position";
+    return std::nullopt;
+  }
+  if (w[i][0] == '@') {
+    if (w[i].size() < 2) {
+      why = "\"@\" needs an object path";
+      return std::nullopt;
+    }
+    return ScriptPos{ScriptPos::Kind::Object, 0, 0, w[i++].substr(1)};
+  }
+  if (i + 1 >= w.size()) {
+    why = "a position is X Y or @Path";
+    return std::nullopt;
+  }
+  bool px = false, py = false;
+  auto x = Number(w[i], px), y = Number(w[i + 1], py);
+  if (!x || !y || px != py || *x < 0 || *y < 0 || (px && (*x > 100 || *y > 100))) {
+    why = "a position is two numbers of pixels, or two percentages from 0% to 100%";
+    return std::nullopt;
+  }
+  i += 2;
+  return ScriptPos{px ? ScriptPos::Kind::Percent : ScriptPos::Kind::Pixels, *x, *y, {}};
+}
+
+}  // namespace
+
+std::variant<std::vector<ScriptCommand>, ScriptError> ParseScript(const std::string& text) {
+  std::vector<ScriptCommand> out;
+  std::istringstream in(text);
+  std::string raw;
+  int lineNo = 0;
+  while (std::getline(in, raw)) {
+    ++lineNo;
+    auto words = Words(raw);
+    if (!words) return ScriptError{lineNo, "unclosed quote"};
+    const auto& w = *words;
+    if (w.empty()) continue;
+    auto fail = [&](const std::string& why) { return ScriptError{lineNo, w[0] + ": " + why}; };
+    ScriptCommand c{ScriptCommand::Op::Quit};
+    c.line = lineNo;
+    std::size_t i = 1;
+    std::string why;
+    const std::string& op = w[0];
+    if (op == "wait") {
+      bool pct = false;
+      auto n = w.size() == 2 ? Number(w[1], pct) : std::nullopt;
+      if (!n || pct || *n < 1 || *n > 1e7 || std::floor(*n) != *n) return fail("needs a whole number of frames");
+      c.op = ScriptCommand::Op::Wait;
+      c.frames = static_cast<int>(*n);
+      i = 2;
+    } else if (op == "down" || op == "move" || op == "tap" || op == "pinch") {
+      c.op = op == "down"   ? ScriptCommand::Op::Down
+             : op == "move" ? ScriptCommand::Op::Move
+             : op == "tap"  ? ScriptCommand::Op::Tap
+                            : ScriptCommand::Op::Pinch;
+      c.pos = Position(w, i, why);
+      if (!c.pos) return fail(why);
+      if (c.op == ScriptCommand::Op::Pinch) {
+        bool pct = false;
+        auto d = i < w.size() ? Number(w[i], pct) : std::nullopt;
+        if (!d || pct) return fail("needs a distance in pixels after the position");
+        c.distance = *d;
+        ++i;
+      }
+    } else if (op == "up") {
+      c.op = ScriptCommand::Op::Up;
+      if (w.size() > 1) {
+        c.pos = Position(w, i, why);
+        if (!c.pos) return fail(why);
+      }
+    } else if (op == "key") {
+      if (w.size() != 2 || w[1] != "back") return fail("the only key is \"back\"");
+      c.op = ScriptCommand::Op::Key;
+      c.text = w[1];
+      i = 2;
+    } else if (op == "screenshot" || op == "expect-file") {
+      if (w.size() != 2 || w[1].empty()) return fail("needs one file name (quote it if it has spaces)");
+      c.op = op == "screenshot" ? ScriptCommand::Op::Screenshot : ScriptCommand::Op::ExpectFile;
+      c.text = w[1];
+      i = 2;
+    } else if (op == "quit") {
+      c.op = ScriptCommand::Op::Quit;
+    } else {
+      return ScriptError{lineNo, "unknown command \"" + op + "\""};
+    }
+    if (i < w.size()) return fail("unexpected \"" + w[i] + "\"");
+    out.push_back(std::move(c));
+  }
+  return out;
+}
+
+}  // namespace tintora

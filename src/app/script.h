@@ -1,0 +1,46 @@
+// Scripted input for the tintora binary: one command a line, "#" starts a
+// comment. Positions are window pixels from the top-left ("270 480"),
+// percentages of the window ("50% 40%"), or "@Path/To/Object", the centre of
+// that object's screen rectangle.
+//
+//   wait N               let N frames pass
+//   down P | move P | up [P]   the primary finger
+//   tap P                down and up, one frame apart
+//   pinch P D            two fingers around P spreading by D pixels (D < 0 closes)
+//   key back             the back key (Escape)
+//   screenshot FILE      save what the screen shows now as PNG
+//   expect-file GLOB     fail unless a file under the data folder matches
+//   quit
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace tintora {
+
+struct ScriptPos {
+  enum class Kind { Pixels, Percent, Object } kind = Kind::Pixels;
+  float x = 0, y = 0;
+  std::string path;  // for Object
+};
+
+struct ScriptCommand {
+  enum class Op { Wait, Down, Move, Up, Tap, Pinch, Key, Screenshot, ExpectFile, Quit } op;
+  int line = 0;
+  int frames = 0;                // Wait
+  std::optional<ScriptPos> pos;  // Down, Move, Up (optional), Tap, Pinch
+  float distance = 0;            // Pinch
+  std::string text;              // Key name, Screenshot file, ExpectFile glob
+};
+
+struct ScriptError {
+  int line = 0;
+  std::string reason;
+};
+
+// The commands, or the first bad line.
+std::variant<std::vector<ScriptCommand>, ScriptError> ParseScript(const std::string& text);
+
+}  // namespace tintora

@@ -1,0 +1,144 @@
+#include "app/script_player.h"
+
+#include <fnmatch.h>
+
+#include "platform/core/log.h"
+
+namespace tintora {
+
+using platform::InputEvent;
+using platform::TouchEvent;
+using platform::Vec2;
+
+namespace {
+constexpr int kPrimaryFinger = 0;
+constexpr int kSecondFinger = 1;
+constexpr int kPinchFrames = 10;
+constexpr float kPinchStartGap = 120;  // pixels between the two fingers at the start
+}  // namespace
+
+ScriptPlayer::ScriptPlayer(platform::Engine& engine, std::vector<ScriptCommand> commands,
+                           std::filesystem::path dataDir, ObjectLocator locate, ScreenshotWriter shoot)
+    : engine_(engine),
+      commands_(std::move(commands)),
+      dataDir_(std::move(dataDir)),
+      locate_(std::move(locate)),
+      shoot_(std::move(shoot)) {
+  stepHook_ = engine_.AddHook(platform::FramePhase::BeforeInput, [this] { Step(); });
+  renderHook_ = engine_.AddHook(platform::FramePhase::AfterRender, [this] { AfterRender(); });
+}
+
+ScriptPlayer::~ScriptPlayer() {
+  engine_.RemoveHook(stepHook_);
+  engine_.RemoveHook(renderHook_);
+}
+
+void ScriptPlayer::Fail(const ScriptCommand& c, const std::string& why) {
+  failure_ = "script line " + std::to_string(c.line) + ": " + why;
+  engine_.RequestQuit();
+}
+
+std::optional<Vec2> ScriptPlayer::Resolve(const ScriptCommand& c) {
+  const ScriptPos& p = *c.pos;
+  const platform::Vec2i size = engine_.window() ? engine_.window()->size() : platform::Vec2i{540, 960};
+  switch (p.kind) {
+    case ScriptPos::Kind::Pixels: return Vec2{p.x, size.y - p.y};
+    case ScriptPos::Kind::Percent: return Vec2{size.x * p.x / 100.f, size.y - size.y * p.y / 100.f};
+    case ScriptPos::Kind::Object:
+      if (auto at = locate_ ? locate_(p.path) : std::nullopt) return at;
+      Fail(c, "no object \"" + p.path + "\" on screen");
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+void ScriptPlayer::Step() {
+  if (failure_) return;
+  if (!followUps_.empty()) {
+    for (const InputEvent& e : followUps_.front()) engine_.input().Queue(e);
+    followUps_.erase(followUps_.begin());
+    return;
+  }
+  if (waitFrames_ > 0) {
+    --waitFrames_;
+    return;
+  }
+  // Commands run until one of them uses up this frame.
+  while (next_ < commands_.size() && !failure_) {
+    const ScriptCommand& c = commands_[next_++];
+    auto touch = [&](TouchEvent::Kind kind, int finger, Vec2 at) { return InputEvent{TouchEvent{kind, finger, at}}; };
+    switch (c.op) {
+      case ScriptCommand::Op::Wait:
+        waitFrames_ = c.frames - 1;
+        return;
+      case ScriptCommand::Op::Down:
+      case ScriptCommand::Op::Move:
+      case ScriptCommand::Op::Up: {
+        std::optional<Vec2> at = c.pos ? Resolve(c) : std::optional<Vec2>(engine_.input().mousePosition());
+        if (!at) return;
+        const auto kind = c.op == ScriptCommand::Op::Down   ? TouchEvent::Kind::Down
+                          : c.op == ScriptCommand::Op::Move ? TouchEvent::Kind::Move
+                                                            : TouchEvent::Kind::Up;
+        engine_.input().Queue(touch(kind, kPrimaryFinger, *at));
+        return;
+      }
+      case ScriptCommand::Op::Tap: {
+        auto at = Resolve(c);
+        if (!at) return;
+        engine_.input().Queue(touch(TouchEvent::Kind::Down, kPrimaryFinger, *at));
+        followUps_.push_back({touch(TouchEvent::Kind::Up, kPrimaryFinger, *at)});
+        return;
+      }
+      case ScriptCommand::Op::Pinch: {
+        auto at = Resolve(c);
+        if (!at) return;
+        auto pair = [&](TouchEvent::Kind kind, float gap) {
+          return std::vector<InputEvent>{touch(kind, kPrimaryFinger, Vec2{at->x - gap / 2, at->y}),
+                                         touch(kind, kSecondFinger, Vec2{at->x + gap / 2, at->y})};
+        };
+        for (const InputEvent& e : pair(TouchEvent::Kind::Down, kPinchStartGap)) engine_.input().Queue(e);
+        for (int f = 1; f <= kPinchFrames; ++f)
+          followUps_.push_back(pair(TouchEvent::Kind::Move, kPinchStartGap + c.distance * f / kPinchFrames));
+        followUps_.push_back(pair(TouchEvent::Kind::Up, kPinchStartGap + c.distance));
+        return;
+      }
+      case ScriptCommand::Op::Key:
+        engine_.input().Queue(platform::KeyEvent{platform::Key::Escape, true});
+        followUps_.push_back({platform::KeyEvent{platform::Key::Escape, false}});
+        return;
+      case ScriptCommand::Op::Screenshot:
+        screenshot_ = std::make_pair(std::filesystem::path(c.text), c.line);
+        return;
+      case ScriptCommand::Op::ExpectFile:
+        if (!MatchesUnderDataDir(c.text)) Fail(c, "no file matches \"" + c.text + "\" under " + dataDir_.string());
+        break;
+      case ScriptCommand::Op::Quit:
+        engine_.RequestQuit();
+        return;
+    }
+  }
+}
+
+void ScriptPlayer::AfterRender() {
+  if (!screenshot_) return;
+  auto [file, line] = *screenshot_;
+  screenshot_.reset();
+  if (!shoot_ || !shoot_(file)) {
+    ScriptCommand c{ScriptCommand::Op::Screenshot};
+    c.line = line;
+    Fail(c, "could not write the screenshot " + file.string());
+  }
+}
+
+bool ScriptPlayer::MatchesUnderDataDir(const std::string& pattern) const {
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(dataDir_, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    const std::string rel = std::filesystem::relative(it->path(), dataDir_, ec).generic_string();
+    if (fnmatch(pattern.c_str(), rel.c_str(), FNM_PATHNAME) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace tintora

@@ -1,0 +1,56 @@
+// Plays a parsed script against the running engine: injects its input
+// through platform::Input, takes screenshots of what was rendered, checks
+// for files, and reports a failure with the script's line number.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/script.h"
+#include "platform/core/engine.h"
+
+namespace tintora {
+
+class ScriptPlayer {
+ public:
+  // Finds the centre of an object's screen rectangle (bottom-left pixels).
+  using ObjectLocator = std::function<std::optional<platform::Vec2>(const std::string& path)>;
+  // Writes the rendered frame as PNG; false when it could not.
+  using ScreenshotWriter = std::function<bool(const std::filesystem::path& file)>;
+
+  ScriptPlayer(platform::Engine& engine, std::vector<ScriptCommand> commands, std::filesystem::path dataDir,
+               ObjectLocator locate, ScreenshotWriter shoot);
+  ~ScriptPlayer();
+  ScriptPlayer(const ScriptPlayer&) = delete;
+  ScriptPlayer& operator=(const ScriptPlayer&) = delete;
+
+  bool finished() const { return next_ >= commands_.size() && !busy(); }
+  // Set once a command failed; the app then quits with exit code 1.
+  const std::optional<std::string>& failure() const { return failure_; }
+
+ private:
+  bool busy() const { return waitFrames_ > 0 || !followUps_.empty(); }
+  void Step();
+  void AfterRender();
+  std::optional<platform::Vec2> Resolve(const ScriptCommand& c);
+  void Fail(const ScriptCommand& c, const std::string& why);
+  bool MatchesUnderDataDir(const std::string& pattern) const;
+
+  platform::Engine& engine_;
+  std::vector<ScriptCommand> commands_;
+  std::filesystem::path dataDir_;
+  ObjectLocator locate_;
+  ScreenshotWriter shoot_;
+  std::size_t next_ = 0;
+  int waitFrames_ = 0;
+  // Input for the coming frames, one entry a frame (a tap's release, a pinch).
+  std::vector<std::vector<platform::InputEvent>> followUps_;
+  std::optional<std::pair<std::filesystem::path, int>> screenshot_;  // file, line
+  std::optional<std::string> failure_;
+  platform::Engine::HookId stepHook_ = 0, renderHook_ = 0;
+};
+
+}  // namespace tintora

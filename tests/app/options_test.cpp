@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include "app/options.h"
+
+namespace {
+
+using tintora::Options;
+using tintora::ParseOptions;
+
+TEST(Options, DefaultsAndEveryOption) {
+  auto none = ParseOptions({});
+  ASSERT_TRUE(std::holds_alternative<Options>(none));
+  EXPECT_EQ(std::get<Options>(none).windowWidth, 540);
+  EXPECT_EQ(std::get<Options>(none).windowHeight, 960);
+
+  auto all = ParseOptions({"--data-dir", "/tmp/x", "--window", "720x1280", "--offline", "--headless", "--fixed-dt",
+                           "0.016", "--script", "s.txt", "--screenshot", "out.png", "--frames", "30"});
+  ASSERT_TRUE(std::holds_alternative<Options>(all)) << std::get<std::string>(all);
+  const Options& o = std::get<Options>(all);
+  EXPECT_EQ(*o.dataDir, "/tmp/x");
+  EXPECT_EQ(o.windowWidth, 720);
+  EXPECT_EQ(o.windowHeight, 1280);
+  EXPECT_TRUE(o.offline);
+  EXPECT_TRUE(o.headless);
+  EXPECT_DOUBLE_EQ(*o.fixedDt, 0.016);
+  EXPECT_EQ(*o.script, "s.txt");
+  EXPECT_EQ(*o.screenshot, "out.png");
+  EXPECT_EQ(*o.frames, 30);
+}
+
+TEST(Options, BadValuesAreRefused) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--nope"},          {"--window"},         {"--window", "540"},  {"--window", "0x960"},
+      {"--window", "ax9"}, {"--window", "540x960x2"}, {"--fixed-dt", "0"}, {"--fixed-dt", "-1"},
+      {"--fixed-dt", "nan"}, {"--fixed-dt", "2"}, {"--frames", "0"},    {"--frames", "10k"},
+      {"--data-dir"},      {"--script", ""},     {"headless"},
+  };
+  for (const auto& args : bad) {
+    auto r = ParseOptions(args);
+    EXPECT_TRUE(std::holds_alternative<std::string>(r)) << args[0] << (args.size() > 1 ? " " + args[1] : "");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "app/script.h"
+
+namespace {
+
+using tintora::ParseScript;
+using tintora::ScriptCommand;
+using tintora::ScriptError;
+using tintora::ScriptPos;
+using Op = ScriptCommand::Op;
+
+TEST(Script, ParsesEveryCommand) {
+  const char* text = R"(# a comment line
+wait 30
+down 270 480   # trailing comment
+move 50% 40%
+up
+tap @PaintPanel/TopBar/Finish
+pinch 50% 50% -120
+key back
+screenshot shot.png
+expect-file "My Art/*.png"
+quit
+)";
+  auto r = ParseScript(text);
+  ASSERT_TRUE(std::holds_alternative<std::vector<ScriptCommand>>(r)) << std::get<ScriptError>(r).reason;
+  const auto& c = std::get<std::vector<ScriptCommand>>(r);
+  ASSERT_EQ(c.size(), 10u);
+  EXPECT_EQ(c[0].op, Op::Wait);
+  EXPECT_EQ(c[0].frames, 30);
+  EXPECT_EQ(c[0].line, 2);
+  EXPECT_EQ(c[1].pos->kind, ScriptPos::Kind::Pixels);
+  EXPECT_EQ(c[1].pos->y, 480);
+  EXPECT_EQ(c[2].pos->kind, ScriptPos::Kind::Percent);
+  EXPECT_EQ(c[2].pos->x, 50);
+  EXPECT_FALSE(c[3].pos);
+  EXPECT_EQ(c[4].pos->kind, ScriptPos::Kind::Object);
+  EXPECT_EQ(c[4].pos->path, "PaintPanel/TopBar/Finish");
+  EXPECT_EQ(c[5].op, Op::Pinch);
+  EXPECT_EQ(c[5].distance, -120);
+  EXPECT_EQ(c[6].op, Op::Key);
+  EXPECT_EQ(c[7].text, "shot.png");
+  EXPECT_EQ(c[8].text, "My Art/*.png");
+  EXPECT_EQ(c[9].op, Op::Quit);
+}
+
+TEST(Script, BadLinesReportTheirNumber) {
+  struct Case {
+    const char* text;
+    int line;
+  };
+  const Case cases[] = {
+      {"fly 1 2", 1},
+      {"wait 1\nwait", 2},
+      {"wait 1.5", 1},
+      {"wait 0", 1},
+      {"down 10", 1},
+      {"down 10 x", 1},
+      {"down 10% 20", 1},
+      {"down 150% 20%", 1},
+      {"tap @", 1},
+      {"pinch 1 2", 1},
+      {"\n\nkey home", 3},
+      {"screenshot", 1},
+      {"expect-file \"My Art/*.png", 1},
+      {"quit now", 1},
+      {"up 1 2 3", 1},
+  };
+  for (const Case& c : cases) {
+    auto r = ParseScript(c.text);
+    ASSERT_TRUE(std::holds_alternative<ScriptError>(r)) << c.text;
+    EXPECT_EQ(std::get<ScriptError>(r).line, c.line) << c.text;
+  }
+}
+
+}  // namespace
