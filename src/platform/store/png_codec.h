@@ -1,0 +1,67 @@
+// PNG files in and out of CPU images.
+//
+// Decoding takes bytes from outside (stored artwork records, asset files) and
+// checks them at the border: at most kPngMaxSide pixels a side and
+// kPngMaxPixels pixels in all, checked from the header before the pixel
+// buffer exists; bounded ancillary chunks; CRC and Adler-32 errors are fatal;
+// the file must run to its IEND chunk. Every colour type and bit depth comes
+// out as 8-bit RGBA (palettes and grey expanded, tRNS applied, 16-bit
+// samples reduced to their high byte, no gamma applied).
+//
+// PNG files store the top row first while images here run from the bottom
+// row, so both directions flip the row order.
+//
+// Encoding writes 8-bit RGBA, non-interlaced, one IDAT chunk, compressed with
+// libdeflate. The default level and filter were chosen by measurement on a
+// full-size colouring page (bench/png_bench.cpp).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "platform/store/image.h"
+
+namespace platform {
+
+inline constexpr int kPngMaxSide = 8192;
+inline constexpr long long kPngMaxPixels = 32LL * 1024 * 1024;
+
+// Width and height as a PNG header states them.
+struct PngSize {
+  int width = 0;
+  int height = 0;
+};
+
+// Row filter of the encoder. Adaptive picks, for each row, the filter whose
+// output has the smallest sum of absolute values (as signed bytes).
+enum class PngFilter : std::uint8_t { None = 0, Sub = 1, Up = 2, Average = 3, Paeth = 4, Adaptive = 5 };
+
+struct PngEncodeOptions {
+  // libdeflate level, 0 (stored) to 12; 0 in this field means the default.
+  int level = 0;
+  PngFilter filter = PngFilter::Paeth;
+};
+
+inline constexpr int kPngDefaultLevel = 4;
+
+// Decodes a PNG file into a bottom-up RGBA image. std::nullopt, with a log
+// warning "png.too_large" or "png.invalid", when the bytes are refused.
+std::optional<Image> DecodePng(std::span<const std::uint8_t> file);
+
+// Encodes bottom-up RGBA pixels as a PNG file whose first row is the top row.
+// std::nullopt, with a log warning "png.encode_invalid", when the size is
+// zero, over the limits above or does not match the pixel count.
+std::optional<std::vector<std::uint8_t>> EncodePng(int width, int height, std::span<const std::uint8_t> rgba,
+                                                   PngEncodeOptions options = {});
+inline std::optional<std::vector<std::uint8_t>> EncodePng(const Image& image, PngEncodeOptions options = {}) {
+  return EncodePng(image.width, image.height, image.rgba, options);
+}
+
+// Reads the size from the signature and IHDR chunk (CRC checked) without
+// decoding anything; std::nullopt when they are not a valid PNG start. The
+// size is not checked against the decoding limits.
+std::optional<PngSize> ReadPngSize(std::span<const std::uint8_t> file);
+
+}  // namespace platform
