@@ -1,0 +1,153 @@
+// The preference store on a real SQLite file in a temporary folder.
+#include "platform/store/preference_store.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fstream>
+#include <string>
+
+#include "platform/core/log.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using platform::PreferenceStore;
+namespace fs = std::filesystem;
+
+class PreferenceStoreTest : public ::testing::Test {
+ protected:
+  testing_support::TempDir dir_;
+  fs::path file_ = dir_ / "prefs.db";
+  std::unique_ptr<PreferenceStore> Open() { return PreferenceStore::Open(file_); }
+};
+
+TEST_F(PreferenceStoreTest, ValuesSurviveReopeningWithTheirTypes) {
+  const std::string big(3 * 1024 * 1024, 'x');
+  const std::string withNul("a\0b", 3);
+  {
+    auto s = Open();
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(s->SetInt("PersonalizeAds", 1));
+    EXPECT_TRUE(s->SetString("SoundStatut", "True"));
+    EXPECT_TRUE(s->SetString("image_3", big));
+    EXPECT_TRUE(s->SetString("nul", withNul));
+    EXPECT_TRUE(s->SetInt("min", INT32_MIN));
+    EXPECT_TRUE(s->SetString("quote'; DROP TABLE x; --", "v"));
+  }
+  auto s = Open();
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->GetInt("PersonalizeAds"), 1);
+  EXPECT_EQ(s->GetString("SoundStatut"), "True");
+  EXPECT_EQ(s->GetString("image_3"), big);
+  EXPECT_EQ(s->GetString("nul"), withNul);
+  EXPECT_EQ(s->GetInt("min"), INT32_MIN);
+  EXPECT_EQ(s->GetString("quote'; DROP TABLE x; --"), "v");
+}
+
+TEST_F(PreferenceStoreTest, AKeyHasTheTypeOfItsLastSet) {
+  auto s = Open();
+  ASSERT_TRUE(s);
+  s->SetInt("k", 7);
+  EXPECT_EQ(s->FindString("k"), std::nullopt);
+  EXPECT_EQ(s->GetString("k", "fallback"), "fallback");
+  s->SetString("k", "7");
+  EXPECT_EQ(s->FindInt("k"), std::nullopt);
+  EXPECT_EQ(s->GetInt("k", -1), -1);
+  EXPECT_TRUE(s->HasKey("k"));
+  EXPECT_TRUE(s->DeleteKey("k"));
+  EXPECT_FALSE(s->HasKey("k"));
+  EXPECT_TRUE(s->DeleteKey("never there"));
+  s->SetInt("a", 1);
+  s->SetInt("b", 2);
+  EXPECT_TRUE(s->DeleteAll());
+  EXPECT_FALSE(s->HasKey("a"));
+  EXPECT_FALSE(s->HasKey("b"));
+}
+
+TEST_F(PreferenceStoreTest, SaveFoldsTheLogIntoTheFileAlone) {
+  {
+    auto s = Open();
+    ASSERT_TRUE(s);
+    s->SetString("image_0", "record");
+    EXPECT_TRUE(s->Save());
+    // A copy of the database file alone, taken while the store is open, holds the value.
+    fs::copy_file(file_, dir_ / "copy.db");
+  }
+  auto copy = PreferenceStore::Open(dir_ / "copy.db");
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->GetString("image_0"), "record");
+}
+
+TEST_F(PreferenceStoreTest, DamagedFilesAreSetAsideNeverDeleted) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"text", "this is not a database"},
+      {"a truncated SQLite header", std::string("SQLite format 3\0\x10\x00", 18)},
+      {"zeros", std::string(8192, '\0')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::TempDir dir;
+    const fs::path file = dir / "prefs.db";
+    std::ofstream(file, std::ios::binary) << c.bytes;
+    platform::log::Capture cap;
+    auto s = PreferenceStore::Open(file);
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(cap.Has("store.corrupt"));
+    EXPECT_TRUE(s->SetString("SoundStatut", "False"));
+    int setAside = 0;
+    for (const auto& e : fs::directory_iterator(dir.path())) {
+      if (e.path().filename().string().starts_with("prefs.db.corrupt-")) {
+        ++setAside;
+        std::ifstream in(e.path(), std::ios::binary);
+        const std::string kept((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(kept, c.bytes);
+      }
+    }
+    EXPECT_EQ(setAside, 1);
+  }
+}
+
+TEST_F(PreferenceStoreTest, AForeignDatabaseIsNotTakenOver) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+  sqlite3_exec(db, "CREATE TABLE other(x); INSERT INTO other VALUES (1);", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  platform::log::Capture cap;
+  auto s = Open();
+  ASSERT_TRUE(s);
+  EXPECT_TRUE(cap.Has("store.corrupt"));
+  EXPECT_FALSE(s->HasKey("x"));
+}
+
+TEST_F(PreferenceStoreTest, AFailedWriteKeepsTheOldValueAndSaysSo) {
+  {
+    auto s = Open();
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(s->SetString("image_1", "first"));
+    ASSERT_TRUE(s->Save());
+  }
+  // A second connection holds an exclusive lock, so writes fail as on a
+  // locked or unwritable file (permission bits do not stop root).
+  sqlite3* locker = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &locker), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(locker, "PRAGMA busy_timeout=0; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+  {
+    auto s = Open();
+    ASSERT_TRUE(s);
+    platform::log::Capture cap;
+    EXPECT_FALSE(s->SetString("image_1", "second"));
+    EXPECT_TRUE(cap.Has("store.write_failed"));
+  }
+  sqlite3_exec(locker, "ROLLBACK;", nullptr, nullptr, nullptr);
+  sqlite3_close(locker);
+  auto s = Open();
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->GetString("image_1"), "first");
+}
+
+}  // namespace
