@@ -1,0 +1,170 @@
+// The component types a scene file may name, each with its fields by name;
+// the records (plain structs) and enumerations those fields use; and the
+// methods that events in a scene file may call.
+//
+//   registry.Register<Mover>("Mover")
+//       .Field("speed", &Mover::speed)        // type deduced from the member
+//       .Field("target", &Mover::target)      // Button* : a reference
+//       .Method("Stop", &Mover::Stop);        // callable from events
+//   registry.Record<ColoringImage>("ColoringImage").Field("id", &ColoringImage::id);
+//   registry.Enum<DrawMode>("DrawMode", {{"Draw", DrawMode::Draw}, {"Zoom", DrawMode::Zoom}});
+//
+// See field_codec.h for the field types and their JSON. Registering a bad
+// field (a duplicate or reserved name) is a programming error and throws
+// std::logic_error. The registry must outlive the scenes built from it:
+// bound events point at its methods.
+#pragma once
+
+#include <concepts>
+#include <deque>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/scene_object.h"
+#include "platform/scene/field_codec.h"
+#include "platform/scene/scene_types.h"
+
+namespace platform {
+
+class ComponentRegistry;
+
+// Adds fields (and, for components, methods) to one registered type.
+template <class C>
+class TypeBuilder {
+ public:
+  TypeBuilder(std::vector<FieldInfo>& fields, ComponentType* component, const ComponentRegistry& registry)
+      : fields_(&fields), component_(component), registry_(&registry) {}
+
+  // Registers a data member; its C++ type decides how the file spells it.
+  template <class M, class B>
+    requires std::is_base_of_v<B, C>
+  TypeBuilder& Field(std::string name, M B::*member) {
+    CheckName(name);
+    const ComponentRegistry* registry = registry_;
+    fields_->push_back(FieldInfo{
+        .name = std::move(name),
+        .typeName = FieldCodec<M>::Name(),
+        .read = [member](const nlohmann::json& j, void* owner, ReadContext& ctx) {
+          FieldCodec<M>::Read(j, static_cast<B&>(*static_cast<C*>(owner)).*member, ctx);
+        },
+        .copy = [member, registry](const void* src, void* dst, const CloneMap& map) {
+          CopyField(static_cast<const B&>(*static_cast<const C*>(src)).*member,
+                    static_cast<B&>(*static_cast<C*>(dst)).*member, map, *registry);
+        }});
+    return *this;
+  }
+
+  // Registers a method with no argument or one bool, integer, float or
+  // string argument, so that events in scene files can call it.
+  template <class R, class B>
+    requires std::is_base_of_v<B, C>
+  TypeBuilder& Method(std::string name, R (B::*fn)()) {
+    AddMethod(std::move(name), ArgKind::None,
+              [fn](Component& c, const ArgValue&) { (static_cast<B&>(static_cast<C&>(c)).*fn)(); });
+    return *this;
+  }
+  template <class R, class B, class P>
+    requires std::is_base_of_v<B, C>
+  TypeBuilder& Method(std::string name, R (B::*fn)(P)) {
+    using A = std::remove_cvref_t<P>;
+    AddMethod(std::move(name), scene_detail::KindOf<A>(), [fn](Component& c, const ArgValue& arg) {
+      B& self = static_cast<B&>(static_cast<C&>(c));
+      if constexpr (std::same_as<A, bool>) (self.*fn)(std::get<bool>(arg));
+      else if constexpr (std::integral<A>) (self.*fn)(static_cast<A>(std::get<int>(arg)));
+      else if constexpr (std::floating_point<A>) (self.*fn)(static_cast<A>(std::get<float>(arg)));
+      else (self.*fn)(std::get<std::string>(arg));
+    });
+    return *this;
+  }
+
+ private:
+  void AddMethod(std::string name, ArgKind arg, std::function<void(Component&, const ArgValue&)> invoke) {
+    static_assert(std::derived_from<C, Component>, "only components have methods to call");
+    if (!component_) throw std::logic_error("methods belong to component types");
+    if (component_->FindMethod(name)) throw std::logic_error("method \"" + name + "\" registered twice");
+    auto info = std::make_unique<MethodInfo>();
+    info->name = std::move(name);
+    info->arg = arg;
+    info->invoke = std::move(invoke);
+    component_->methods.push_back(std::move(info));
+  }
+  void CheckName(const std::string& name) const {
+    if (name.empty()) throw std::logic_error("a field needs a name");
+    if (component_ && (name == "type" || name == "enabled"))
+      throw std::logic_error("\"" + name + "\" is reserved in component entries");
+    for (const FieldInfo& f : *fields_)
+      if (f.name == name) throw std::logic_error("field \"" + name + "\" registered twice");
+  }
+
+  std::vector<FieldInfo>* fields_;
+  ComponentType* component_;
+  const ComponentRegistry* registry_;
+};
+
+class ComponentRegistry {
+ public:
+  ComponentRegistry() = default;
+  ComponentRegistry(const ComponentRegistry&) = delete;
+  ComponentRegistry& operator=(const ComponentRegistry&) = delete;
+
+  // The registry Instantiate uses when none is given; the app fills it.
+  static ComponentRegistry& Default();
+
+  // Registers a component type under the name scene files use in "type".
+  template <class C>
+    requires std::derived_from<C, Component> && std::default_initializable<C>
+  TypeBuilder<C> Register(std::string name) {
+    ComponentType& t = AddComponent(std::move(name), typeid(C));
+    t.create = [](SceneObject& o) -> Component& { return o.AddComponent<C>(); };
+    t.self = [](Component& c) -> void* { return static_cast<C*>(&c); };
+    return TypeBuilder<C>(t.fields, &t, *this);
+  }
+
+  // Registers a struct used as a field value or list element.
+  template <class R>
+    requires std::default_initializable<R> && std::copyable<R>
+  TypeBuilder<R> Record(std::string name) {
+    RecordType& t = AddRecord(std::move(name), typeid(R));
+    return TypeBuilder<R>(t.fields, nullptr, *this);
+  }
+
+  // Registers an enumeration by the names of its values.
+  template <class E>
+    requires std::is_enum_v<E>
+  void Enum(std::string name, std::initializer_list<std::pair<const char*, E>> values) {
+    EnumType e{std::move(name), typeid(E), {}};
+    for (const auto& [n, v] : values) e.values.emplace_back(n, static_cast<long long>(v));
+    AddEnum(std::move(e));
+  }
+
+  const ComponentType* FindComponent(std::string_view name) const;
+  // The type registered for exactly this C++ type (no base classes).
+  const ComponentType* FindComponent(std::type_index type) const;
+  const RecordType* FindRecord(std::type_index type) const;
+  const EnumType* FindEnum(std::type_index type) const;
+
+ private:
+  ComponentType& AddComponent(std::string name, std::type_index type);
+  RecordType& AddRecord(std::string name, std::type_index type);
+  void AddEnum(EnumType e);
+
+  // Deques keep addresses stable as types are added.
+  std::deque<ComponentType> components_;
+  std::deque<RecordType> records_;
+  std::deque<EnumType> enums_;
+  std::map<std::string, const ComponentType*, std::less<>> byName_;
+  std::map<std::type_index, const ComponentType*> byType_;
+  std::map<std::type_index, const RecordType*> recordsByType_;
+  std::map<std::type_index, const EnumType*> enumsByType_;
+};
+
+}  // namespace platform

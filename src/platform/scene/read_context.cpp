@@ -1,0 +1,194 @@
+#include "platform/scene/read_context.h"
+
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+
+#include "platform/scene/asset_kinds.h"
+#include "platform/scene/field_codec.h"
+#include "platform/scene/component_registry.h"
+
+namespace platform {
+
+const char* JsonTypeName(const nlohmann::json& j) {
+  switch (j.type()) {
+    case nlohmann::json::value_t::null: return "null";
+    case nlohmann::json::value_t::object: return "object";
+    case nlohmann::json::value_t::array: return "array";
+    case nlohmann::json::value_t::string: return "string";
+    case nlohmann::json::value_t::boolean: return "bool";
+    case nlohmann::json::value_t::number_integer:
+    case nlohmann::json::value_t::number_unsigned: return "integer";
+    case nlohmann::json::value_t::number_float: return "number";
+    default: return "other";
+  }
+}
+
+ReadContext::ReadContext(std::string file, const ComponentRegistry& registry, std::filesystem::path assetRoot,
+                         const SceneLimits& limits)
+    : file_(std::move(file)), registry_(registry), assetRoot_(std::move(assetRoot)), limits_(limits) {}
+
+namespace {
+// JSON pointer escaping of one key.
+std::string Escape(std::string_view key) {
+  std::string out;
+  for (char c : key) {
+    if (c == '~') out += "~0";
+    else if (c == '/') out += "~1";
+    else out += c;
+  }
+  return out;
+}
+}  // namespace
+
+ReadContext::Scope::Scope(ReadContext& ctx, std::string_view key) : ctx_(ctx), size_(ctx.path_.size()) {
+  ctx.path_.push_back('/');
+  ctx.path_ += Escape(key);
+}
+ReadContext::Scope::Scope(ReadContext& ctx, std::size_t index) : ctx_(ctx), size_(ctx.path_.size()) {
+  ctx.path_.push_back('/');
+  ctx.path_ += std::to_string(index);
+}
+ReadContext::Scope::~Scope() { ctx_.path_.resize(size_); }
+
+void ReadContext::Fail(std::string reason) { FailAt(path_, std::move(reason)); }
+
+void ReadContext::FailAt(std::string jsonPath, std::string reason) {
+  // A template's components are read again for each of its copies: report
+  // each fault once.
+  std::string key = jsonPath + "\n" + reason;
+  for (const std::string& k : reported_)
+    if (k == key) return;
+  reported_.push_back(std::move(key));
+  if (!note_.empty()) reason += " (" + note_ + ")";
+  if (errors_.size() == limits_.maxErrors) {
+    errors_.push_back(SceneError{file_, "", "too many errors; stopped reporting"});
+    return;
+  }
+  if (errors_.size() > limits_.maxErrors) return;
+  errors_.push_back(SceneError{file_, std::move(jsonPath), std::move(reason)});
+}
+
+const EnumType* ReadContext::FindEnum(std::type_index type) const { return registry_.FindEnum(type); }
+const RecordType* ReadContext::FindRecord(std::type_index type) const { return registry_.FindRecord(type); }
+const ComponentType* ReadContext::FindComponent(std::string_view name) const { return registry_.FindComponent(name); }
+
+std::optional<ReferenceSpec> ReadContext::ReadReference(const nlohmann::json& j) {
+  ReferenceSpec spec;
+  if (j.is_null()) {
+    spec.isNull = true;
+    return spec;
+  }
+  if (j.is_string()) {
+    const auto& s = j.get_ref<const std::string&>();
+    if (s.size() < 2 || s[0] != '@') {
+      Fail("a reference starts with \"@\" (\"@Path/To/Object\" or \"@Path:Type\"), got \"" + s + "\"");
+      return std::nullopt;
+    }
+    const auto colon = s.find(':');
+    spec.objectPath = s.substr(1, colon == std::string::npos ? std::string::npos : colon - 1);
+    if (colon != std::string::npos) spec.componentType = s.substr(colon + 1);
+  } else if (j.is_object()) {
+    for (const auto& [key, value] : j.items()) {
+      Scope scope(*this, key);
+      if ((key != "object" && key != "component") || !value.is_string()) {
+        Fail("a reference object has the string keys \"object\" and \"component\"");
+        return std::nullopt;
+      }
+    }
+    if (!j.contains("object")) {
+      Fail("a reference object needs \"object\"");
+      return std::nullopt;
+    }
+    spec.objectPath = j["object"].get<std::string>();
+    if (!spec.objectPath.empty() && spec.objectPath[0] == '@') spec.objectPath.erase(0, 1);
+    if (j.contains("component")) spec.componentType = j["component"].get<std::string>();
+  } else {
+    Fail(std::string("expected a reference (\"@Path\", \"@Path:Type\", {\"object\": ...} or null), got ") +
+         JsonTypeName(j));
+    return std::nullopt;
+  }
+  if (spec.objectPath.empty()) {
+    Fail("a reference needs an object path");
+    return std::nullopt;
+  }
+  if (!spec.componentType.empty() && !registry_.FindComponent(spec.componentType)) {
+    Fail("reference names unknown component type \"" + spec.componentType + "\"");
+    return std::nullopt;
+  }
+  return spec;
+}
+
+void ReadContext::Defer(ReferenceSpec spec, Apply apply) {
+  deferred_.push_back(Deferred{path_, std::move(spec), current_, rewrites_, std::move(apply)});
+}
+
+void ReadContext::SetCurrentObject(SceneObject* object, std::vector<std::pair<std::string, std::string>> rewrites) {
+  current_ = object;
+  rewrites_ = std::move(rewrites);
+}
+
+namespace {
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+}  // namespace
+
+std::shared_ptr<void> ReadContext::ReadAsset(const nlohmann::json& j, std::type_index type) {
+  const AssetKind* kind = AssetKinds::Find(type);
+  if (!kind) {
+    Fail("no asset kind is registered for " + ReadableTypeName(type));
+    return nullptr;
+  }
+  if (j.is_null()) return nullptr;
+  if (!j.is_string()) {
+    Fail("expected a " + kind->name + " path under assets/, got " + JsonTypeName(j));
+    return nullptr;
+  }
+  const std::string& path = j.get_ref<const std::string&>();
+  const std::filesystem::path rel(path);
+  bool inside = !path.empty() && rel.is_relative() && path.find('\\') == std::string::npos && path[0] != '/';
+  for (const auto& part : rel)
+    if (part == ".." || part == "." || part.empty()) inside = false;
+  if (!inside) {
+    Fail("asset path \"" + path + "\" must be a plain relative path under assets/");
+    return nullptr;
+  }
+  if (!kind->extensions.empty()) {
+    const std::string ext = Lower(rel.extension().string());
+    if (std::find(kind->extensions.begin(), kind->extensions.end(), ext) == kind->extensions.end()) {
+      std::string list;
+      for (const auto& e : kind->extensions) list += (list.empty() ? "" : ", ") + e;
+      Fail("a " + kind->name + " is a " + list + " file, not \"" + path + "\"");
+      return nullptr;
+    }
+  }
+  const std::string key = kind->name + ":" + path;
+  for (const auto& [k, asset] : assets_)
+    if (k == key) return asset;
+  const std::filesystem::path file = assetRoot_ / rel;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    Fail("asset \"" + path + "\" not found under " + assetRoot_.string());
+    return nullptr;
+  }
+  // A link inside assets/ must not lead out of it.
+  const auto root = std::filesystem::weakly_canonical(assetRoot_, ec);
+  const auto real = std::filesystem::weakly_canonical(file, ec);
+  const auto [rootEnd, realIt] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
+  if (ec || rootEnd != root.end()) {
+    Fail("asset \"" + path + "\" leads outside the asset folder");
+    return nullptr;
+  }
+  std::string error;
+  std::shared_ptr<void> asset = kind->load(AssetRequest{path, file}, error);
+  if (!asset) {
+    Fail("cannot load " + kind->name + " \"" + path + "\": " + (error.empty() ? "the loader refused it" : error));
+    return nullptr;
+  }
+  assets_.emplace_back(key, asset);
+  return asset;
+}
+
+}  // namespace platform
