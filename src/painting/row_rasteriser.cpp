@@ -35,6 +35,9 @@ RowCoverage CoverRows(const PaintData& data, TextureDimensions dims) {
   const std::int32_t start_x = std::min(x0, left);
   cover.start_run = FloodFillRange(start_x, std::max(x0, right), y0);
   cover.end_x = std::max(start_x, right);
+  // A run of another row stops at end_x; the start column, still unvisited
+  // there, is reached from the start row on its own.
+  if (x0 > cover.end_x) cover.lone_x = x0;
   return cover;
 }
 

@@ -10,11 +10,15 @@
 //   - the start row covers columns min(x0, floor(stX) + 1) to
 //     max(x0, ceil(endX) - 1); every other row starts at the same column S and
 //     ends at max(S, ceil(endX) - 1);
+//   - when the start column lies beyond that end (x0 == endX, a segment with
+//     no margin ending on a whole column), every other row has a second run,
+//     the start column alone;
 //   - each run StartX..EndX of row Y is drawn as one line from
 //     (EndX + 1, Y + 1) to (StartX - 1, Y + 1) in the layer's pixel space, so
 //     the line reaches one column past the run on each side.
 // Runs are handed on in the order the rows are reached from the start row:
-// y0, y0 - 1, y0 + 1, y0 - 2, y0 + 2, ... then the side with rows left.
+// the start row, then for d = 1, 2, ... the rows y0 - d and y0 + d that are
+// covered, first their main runs, then their start-column runs.
 //
 // A start outside the picture (x == w from u == 1, or a row outside 0..h-1) is
 // moved to the nearest pixel of the picture, so no run ever continues into
@@ -36,10 +40,12 @@ struct RowCoverage {
   std::int32_t first_row = 0;
   std::int32_t last_row = -1;  // empty when last_row < first_row
   FloodFillRange start_run;    // the run of the start row
-  std::int32_t end_x = -1;     // last column of every other row
+  std::int32_t end_x = -1;     // last column of the main run of every other row
+  std::int32_t lone_x = -1;    // the start column where other rows have it as a second run, else -1
 
   constexpr bool Empty() const { return last_row < first_row; }
-  // The run of row y (first_row <= y <= last_row).
+  constexpr bool Covers(std::int32_t y) const { return y >= first_row && y <= last_row; }
+  // The main run of row y (first_row <= y <= last_row).
   constexpr FloodFillRange RunOf(std::int32_t y) const {
     return y == start_row ? start_run : FloodFillRange(start_run.StartX, end_x, y);
   }
@@ -54,12 +60,19 @@ RowCoverage CoverRows(const PaintData& data, TextureDimensions dims);
 template <class Sink>
 void ForEachRowRun(const RowCoverage& cover, Sink&& sink) {
   if (cover.Empty()) return;
-  sink(cover.RunOf(cover.start_row));
-  std::int32_t below = cover.start_row - 1;
-  std::int32_t above = cover.start_row + 1;
-  while (below >= cover.first_row || above <= cover.last_row) {
-    if (below >= cover.first_row) sink(cover.RunOf(below--));
-    if (above <= cover.last_row) sink(cover.RunOf(above++));
+  sink(cover.start_run);
+  for (std::int32_t d = 1;; ++d) {
+    const std::int32_t below = cover.start_row - d;
+    const std::int32_t above = cover.start_row + d;
+    const bool has_below = cover.Covers(below);
+    const bool has_above = cover.Covers(above);
+    if (!has_below && !has_above) return;
+    if (has_below) sink(cover.RunOf(below));
+    if (has_above) sink(cover.RunOf(above));
+    if (cover.lone_x >= 0) {
+      if (has_below) sink(FloodFillRange(cover.lone_x, cover.lone_x, below));
+      if (has_above) sink(FloodFillRange(cover.lone_x, cover.lone_x, above));
+    }
   }
 }
 
