@@ -13,8 +13,9 @@ std::string ReadableTypeName(std::type_index type) {
   char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
   std::string name = status == 0 && demangled ? demangled : type.name();
   std::free(demangled);
-  for (const char* prefix : {"platform::", "tintora::"})
-    for (std::size_t at; (at = name.find(prefix)) != std::string::npos;) name.erase(at, std::string_view(prefix).size());
+  // Drop the namespaces of plain class names: "tintora::DrawManager" -> "DrawManager".
+  if (name.find('<') == std::string::npos)
+    if (const auto at = name.rfind("::"); at != std::string::npos) name.erase(0, at + 2);
   return name;
 }
 

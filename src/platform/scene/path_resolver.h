@@ -37,13 +37,20 @@ Node* ResolvePath(const std::vector<Node*>& roots, Node* from, std::string_view 
       error = "empty name in path";
       return nullptr;
     }
-    if (relative && part == ".") continue;
+    if (relative && part == ".") {
+      if (atRoots) {
+        error = "\".\" names no object at the top";
+        return nullptr;
+      }
+      continue;
+    }
     if (relative && part == "..") {
-      if (atRoots || !parent(at)) {
+      if (atRoots) {
         error = "\"..\" goes above the roots";
         return nullptr;
       }
       at = parent(at);
+      atRoots = at == nullptr;  // above a root: the roots themselves
       continue;
     }
     Node* found = nullptr;
@@ -68,6 +75,7 @@ Node* ResolvePath(const std::vector<Node*>& roots, Node* from, std::string_view 
     at = found;
     atRoots = false;
   }
+  if (!at) error = "the path ends above the roots";
   return at;
 }
 
