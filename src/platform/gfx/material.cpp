@@ -1,0 +1,188 @@
+#include "platform/gfx/material.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/log.h"
+#include "platform/gfx/gl.h"
+#include "platform/gfx/gl_api.h"
+#include "platform/gfx/graphics_context.h"
+#include "platform/gfx/shader.h"
+
+namespace platform {
+
+std::unique_ptr<Material> Material::Load(std::string_view name) {
+  const std::string path = std::string(TINTORA_ASSET_DIR) + "/shaders/" + std::string(name) + ".shader";
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    log::Error("gfx.shader_missing", path + ": cannot open the shader file");
+    return nullptr;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  auto m = FromSource(path, text.str());
+  if (m) m->name_ = std::string(name);
+  return m;
+}
+
+std::unique_ptr<Material> Material::FromSource(std::string file, std::string_view text) {
+  auto parsed = ParseShaderFile(text);
+  if (auto* err = std::get_if<ShaderParseError>(&parsed)) {
+    log::Error("gfx.shader_parse", file + ":" + std::to_string(err->line) + ": " + err->message);
+    return nullptr;
+  }
+  std::unique_ptr<Shader> shader = Shader::Compile(file, std::get<ShaderFile>(parsed));
+  if (!shader) return nullptr;
+  std::unique_ptr<Material> m(new Material());
+  m->shader_ = std::move(shader);
+  m->name_ = std::move(file);
+  return m;
+}
+
+Material::~Material() { GL::ForgetMaterial(this); }
+
+std::unique_ptr<Material> Material::Clone() const {
+  std::unique_ptr<Material> m(new Material());
+  m->shader_ = shader_;
+  m->name_ = name_;
+  m->values_ = values_;
+  return m;
+}
+
+int Material::passCount() const { return shader_->passCount(); }
+
+void Material::SetTexture(std::string_view name, const TextureSource* texture) {
+  Value v;
+  v.type = PropertyType::Texture;
+  v.texture = texture ? texture->sourceId() : 0;
+  values_.insert_or_assign(std::string(name), v);
+}
+
+void Material::SetFloat(std::string_view name, float value) {
+  values_.insert_or_assign(std::string(name), Value{PropertyType::Float, {value, 0, 0, 0}, 0});
+}
+
+void Material::SetVector(std::string_view name, Vec4 value) {
+  values_.insert_or_assign(std::string(name), Value{PropertyType::Vector, value, 0});
+}
+
+const Material::Value* Material::Find(std::string_view name) const {
+  auto it = values_.find(name);
+  return it == values_.end() ? nullptr : &it->second;
+}
+
+const TextureSource* Material::GetTexture(std::string_view name) const {
+  const Value* v = Find(name);
+  return v && v->type == PropertyType::Texture ? TextureSource::Find(v->texture) : nullptr;
+}
+
+std::optional<float> Material::GetFloat(std::string_view name) const {
+  if (const Value* v = Find(name); v && v->type != PropertyType::Texture) return v->vector.x;
+  if (const ShaderProperty* p = shader_->FindProperty(name); p && p->type != PropertyType::Texture) return p->value.x;
+  return std::nullopt;
+}
+
+std::optional<Vec4> Material::GetVector(std::string_view name) const {
+  if (const Value* v = Find(name); v && v->type != PropertyType::Texture) return v->vector;
+  if (const ShaderProperty* p = shader_->FindProperty(name); p && p->type != PropertyType::Texture) return p->value;
+  return std::nullopt;
+}
+
+bool Material::HasProperty(std::string_view name) const { return shader_->Declares(name); }
+
+void Material::SetPass(int pass) { GL::SetMaterial(this, pass); }
+
+const TextureSource* Material::TextureFor(std::string_view name, const DrawContext& ctx) const {
+  if (ctx.mainTex && name == "_MainTex") return ctx.mainTex;
+  if (const TextureSource* t = GetTexture(name)) return t;
+  GraphicsContext& gc = GraphicsContext::Get();
+  if (const ShaderProperty* p = shader_->FindProperty(name); p && p->type == PropertyType::Texture) {
+    if (p->texture == "black") return &gc.blackTexture();
+    if (p->texture == "clear") return &gc.clearTexture();
+  }
+  return &gc.whiteTexture();
+}
+
+namespace {
+
+void ApplyState(const PassState& s) {
+  switch (s.blend) {
+    case BlendMode::Off: glDisable(GL_BLEND); break;
+    case BlendMode::Alpha:
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      break;
+    case BlendMode::Premultiplied:
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      break;
+    case BlendMode::Additive:
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_ONE, GL_ONE);
+      break;
+  }
+  glBlendEquation(GL_FUNC_ADD);
+  if (s.ztest == DepthTest::Off && !s.zwrite) {
+    glDisable(GL_DEPTH_TEST);
+  } else {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(s.ztest == DepthTest::Less        ? GL_LESS
+                : s.ztest == DepthTest::LessEqual ? GL_LEQUAL
+                                                  : GL_ALWAYS);
+  }
+  glDepthMask(s.zwrite ? GL_TRUE : GL_FALSE);
+  if (s.cull == CullMode::Off) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    glEnable(GL_CULL_FACE);
+    glCullFace(s.cull == CullMode::Back ? GL_BACK : GL_FRONT);
+  }
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+}  // namespace
+
+bool Material::Bind(int passIndex, const DrawContext& ctx) const {
+  if (passIndex < 0 || passIndex >= shader_->passCount()) return false;
+  const CompiledPass& pass = shader_->pass(passIndex);
+  glUseProgram(pass.program);
+  ApplyState(pass.state);
+  int unit = 0;
+  for (const UniformSlot& u : pass.uniforms) {
+    if (u.type == GL_FLOAT_MAT4) {
+      if (u.name == "u_MVP") glUniformMatrix4fv(u.location, 1, GL_FALSE, ctx.mvp.m.data());
+      else if (u.name == "u_Model") glUniformMatrix4fv(u.location, 1, GL_FALSE, ctx.model.m.data());
+      continue;
+    }
+    if (u.type == GL_SAMPLER_2D) {
+      const TextureSource* tex = TextureFor(u.name, ctx);
+      glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+      glBindTexture(GL_TEXTURE_2D, tex->glId());
+      glUniform1i(u.location, unit);
+      ++unit;
+      continue;
+    }
+    Vec4 v;
+    if (u.name.ends_with("_TexelSize") && u.type == GL_FLOAT_VEC4) {
+      const std::string_view base = std::string_view(u.name).substr(0, u.name.size() - 10);
+      const TextureSource* tex = TextureFor(base, ctx);
+      v = {1.f / static_cast<float>(tex->width()), 1.f / static_cast<float>(tex->height()),
+           static_cast<float>(tex->width()), static_cast<float>(tex->height())};
+    } else if (auto value = GetVector(u.name)) {
+      v = *value;
+    }
+    switch (u.type) {
+      case GL_FLOAT: glUniform1f(u.location, v.x); break;
+      case GL_FLOAT_VEC2: glUniform2f(u.location, v.x, v.y); break;
+      case GL_FLOAT_VEC3: glUniform3f(u.location, v.x, v.y, v.z); break;
+      case GL_FLOAT_VEC4: glUniform4f(u.location, v.x, v.y, v.z, v.w); break;
+      case GL_INT:
+      case GL_BOOL: glUniform1i(u.location, static_cast<GLint>(v.x)); break;
+      default: break;
+    }
+  }
+  glActiveTexture(GL_TEXTURE0);
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,126 @@
+#include "platform/gfx/texture.h"
+
+#include <cstring>
+#include <string>
+
+#include "platform/core/log.h"
+#include "platform/gfx/gl_api.h"
+#include "platform/gfx/render_target.h"
+#include "platform/store/png_codec.h"
+
+namespace platform {
+namespace {
+int g_liveTextures = 0;
+static_assert(sizeof(Color32) == 4, "Color32 must be four packed bytes");
+}  // namespace
+
+std::unique_ptr<Texture> Texture::Create(const TextureDesc& desc) {
+  if (desc.width < 1 || desc.height < 1 || desc.width > kMaxSide || desc.height > kMaxSide) {
+    log::Error("gfx.texture_size", "Texture::Create: size " + std::to_string(desc.width) + "x" +
+                                       std::to_string(desc.height) + " is not within 1.." +
+                                       std::to_string(kMaxSide) + " a side");
+    return nullptr;
+  }
+  return std::unique_ptr<Texture>(new Texture(desc));
+}
+
+Texture::Texture(const TextureDesc& desc)
+    : TextureSource(desc.width, desc.height, desc.filter, desc.wrap, desc.mipmaps),
+      pixels_(static_cast<std::size_t>(desc.width) * static_cast<std::size_t>(desc.height)) {
+  ++g_liveTextures;
+  glGenTextures(1, &tex_);
+  ApplySampling(tex_);
+  AllocateStorage();
+  Apply();
+}
+
+Texture::~Texture() {
+  --g_liveTextures;
+  glDeleteTextures(1, &tex_);
+}
+
+int Texture::LiveCount() { return g_liveTextures; }
+
+void Texture::AllocateStorage() {
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, tex_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+}
+
+void Texture::SamplingChanged() { ApplySampling(tex_); }
+
+std::span<const std::uint8_t> Texture::bytes() const {
+  return {reinterpret_cast<const std::uint8_t*>(pixels_.data()), pixels_.size() * 4};
+}
+
+void Texture::SetPixel(int x, int y, Color32 c) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  pixels_[static_cast<std::size_t>(y) * width_ + x] = c;
+}
+
+Color32 Texture::GetPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+  return pixels_[static_cast<std::size_t>(y) * width_ + x];
+}
+
+bool Texture::SetPixels(std::span<const Color32> pixels) {
+  if (pixels.size() != pixels_.size()) {
+    log::Warn("gfx.pixel_count", "Texture::SetPixels: got " + std::to_string(pixels.size()) +
+                                     " pixels for a " + std::to_string(width_) + "x" + std::to_string(height_) +
+                                     " texture");
+    return false;
+  }
+  std::memcpy(pixels_.data(), pixels.data(), pixels.size_bytes());
+  return true;
+}
+
+void Texture::Apply() {
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, tex_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+  if (mipmaps_) glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+void Texture::ReadPixels(RectInt source, int destX, int destY) {
+  const RenderTarget* active = RenderTarget::Active();
+  const Vec2i targetSize = RenderTarget::ActiveSize();
+  // Clip the source to the target, then the destination to the texture,
+  // moving both by the same amount.
+  RectInt src = RectInt::Intersect(source, {0, 0, targetSize.x, targetSize.y});
+  destX += src.x - source.x;
+  destY += src.y - source.y;
+  const RectInt dst = RectInt::Intersect({destX, destY, src.width, src.height}, {0, 0, width_, height_});
+  if (dst.empty()) return;
+  src = {src.x + (dst.x - destX), src.y + (dst.y - destY), dst.width, dst.height};
+
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, active ? active->fbo() : 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  // Rows land straight in the pixel array: the row length is the texture's.
+  glPixelStorei(GL_PACK_ROW_LENGTH, width_);
+  glReadPixels(src.x, src.y, src.width, src.height, GL_RGBA, GL_UNSIGNED_BYTE,
+               pixels_.data() + static_cast<std::size_t>(dst.y) * width_ + dst.x);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+}
+
+std::optional<std::vector<std::uint8_t>> Texture::EncodeToPng() const {
+  return EncodePng(width_, height_, bytes());
+}
+
+bool Texture::LoadImage(std::span<const std::uint8_t> file) {
+  std::optional<Image> image = DecodePng(file);
+  if (!image) return false;
+  if (image->width != width_ || image->height != height_) {
+    if (image->width > kMaxSide || image->height > kMaxSide) return false;
+    width_ = image->width;
+    height_ = image->height;
+    AllocateStorage();
+  }
+  pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+  std::memcpy(pixels_.data(), image->rgba.data(), pixels_.size() * 4);
+  Apply();
+  return true;
+}
+
+}  // namespace platform
