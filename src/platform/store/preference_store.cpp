@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -175,6 +176,35 @@ Attempt CheckLayout(sqlite3* db) {
   return Attempt{Verdict::Ok, {}, db};
 }
 
+// "file:" URI of a path, for opening with URI parameters.
+std::string FileUri(const fs::path& file) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (const unsigned char c : file.string()) {
+    if (std::isalnum(c) || std::strchr("/-._~", c)) {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    }
+  }
+  return uri;
+}
+
+// A WAL database is read through its "-shm" file. One whose log was folded
+// in at its last close has none, and in a folder that cannot be written
+// (a read-only mount) none can be made, so SQLite cannot even read it. With
+// no log left the file alone holds every value, and nothing can change it
+// through this folder: it is opened immutable and read-only, and writes fail
+// as on any read-only store.
+bool OnlyReadableWithoutLog(const fs::path& file) {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return false;
+  if (fs::symlink_status(fs::path(file.string() + "-wal"), ec).type() != fs::file_type::not_found) return false;
+  return ::access(file.parent_path().empty() ? "." : file.parent_path().c_str(), W_OK) != 0;
+}
+
 Attempt TryOpen(const fs::path& file) {
   sqlite3* db = nullptr;
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
@@ -185,7 +215,21 @@ Attempt TryOpen(const fs::path& file) {
   // The first read of the file happens here: a file that is not SQLite at
   // all fails with SQLITE_NOTADB, a damaged one with SQLITE_CORRUPT or a
   // report other than "ok".
-  const QueryResult check = QueryFirst(db, "PRAGMA quick_check(1)");
+  QueryResult check = QueryFirst(db, "PRAGMA quick_check(1)");
+  // SQLITE_CANTOPEN: no "-shm" can be made; SQLITE_READONLY_CANTINIT: the
+  // file itself cannot be written either.
+  const int failed = check.rc & 0xFF;
+  if ((failed == SQLITE_CANTOPEN || failed == SQLITE_READONLY) && OnlyReadableWithoutLog(file)) {
+    sqlite3_close_v2(db);
+    db = nullptr;
+    const std::string uri = FileUri(file) + "?immutable=1";
+    rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX |
+                                               SQLITE_OPEN_EXRESCODE, nullptr);
+    if (rc != SQLITE_OK) return RejectCode(db, rc, "opening read-only");
+    log::Warn("store.read_only", "preference store " + file.string() +
+                                     " is in a folder without write access: its values read, writes fail");
+    check = QueryFirst(db, "PRAGMA quick_check(1)");
+  }
   if (check.rc != SQLITE_OK) return RejectCode(db, check.rc, "checking");
   if (check.text != "ok") return Reject(db, Verdict::Damaged, "quick_check: " + check.text);
 
