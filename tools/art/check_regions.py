@@ -11,7 +11,12 @@ This script labels those regions in each picture and fails when:
   * two probe points of the picture fall into the same region (a leak), or a
     probe lands on an outline pixel, or
   * a stricter or looser threshold gives a different number of regions (an
-    outline that only seals thanks to grey anti-aliasing pixels).
+    outline that only seals thanks to grey anti-aliasing pixels), or
+  * part of an outline is thinner than --min-outline pixels: a disc of that
+    diameter is slid through the pixels that are at least half covered by
+    outline (grey below 128), and any run of outline that it
+    cannot reach (more than a few pixels where lines meet at a sharp angle) is
+    too thin to see or to trust as a wall.
 
 Probe points live in the picture's SVG source as comments:
     <!-- probe NAME X Y -->
@@ -200,10 +205,79 @@ def analyse(width, height, masks, min_radius):
     return area, roomy, region_at, runs, roots
 
 
+# Offsets of a disc of diameter d centred between pixels, so even sizes work:
+# d=4 gives a 4x4 block without its corners. It fits inside a 4 px line at any slope.
+def disc(d):
+    c = (d - 1) / 2
+    r2 = (d / 2) ** 2
+    return [(x, y) for y in range(d) for x in range(d) if (x - c) ** 2 + (y - c) ** 2 <= r2 + 0.01]
+
+
+def thin_outline(width, height, masks, d):
+    """Outline pixels not covered by any placement of the disc inside the outline.
+
+    Returns (count, largest 8-connected cluster, a pixel of that cluster). Pixels beyond
+    the picture count as outline, so a frame line along the border is not flagged."""
+    full = (1 << width) - 1
+    dark = [full & ~m for m in masks]
+    pad = full
+    offs = disc(d)
+
+    def shifted(rows, dx, dy):
+        out = []
+        for y in range(height):
+            sy = y + dy
+            row = rows[sy] if 0 <= sy < height else pad
+            if dx > 0:
+                row = ((row << dx) | ((1 << dx) - 1)) & full
+            elif dx < 0:
+                row = (row >> -dx) | (full ^ (full >> -dx))
+            out.append(row)
+        return out
+
+    eroded = [full] * height
+    for dx, dy in offs:
+        sh = shifted(dark, dx, dy)
+        eroded = [a & b for a, b in zip(eroded, sh)]
+    opened = [0] * height
+    for dx, dy in offs:
+        sh = shifted(eroded, -dx, -dy)
+        opened = [a | (b & full) for a, b in zip(opened, sh)]
+    thin = [a & ~b for a, b in zip(dark, opened)]
+    count = sum(bin(r).count("1") for r in thin)
+    if count == 0:
+        return 0, 0, None
+    seen = set()
+    best, where = 0, None
+    for y in range(height):
+        r = thin[y]
+        while r:
+            i = r.bit_length() - 1
+            r &= ~(1 << i)
+            x = width - 1 - i
+            if (x, y) in seen:
+                continue
+            stack, size = [(x, y)], 0
+            seen.add((x, y))
+            while stack:
+                px, py = stack.pop()
+                size += 1
+                for qy in (py - 1, py, py + 1):
+                    if not 0 <= qy < height:
+                        continue
+                    for qx in (px - 1, px, px + 1):
+                        if 0 <= qx < width and (qx, qy) not in seen and (thin[qy] >> (width - 1 - qx)) & 1:
+                            seen.add((qx, qy))
+                            stack.append((qx, qy))
+            if size > best:
+                best, where = size, (x, y)
+    return count, best, where
+
+
 PROBE = re.compile(r"<!--\s*probe\s+(\S+)\s+(\d+)\s+(\d+)\s*-->")
 
 
-def check(png, svg, threshold, extra_thresholds, min_area, min_radius, verbose):
+def check(png, svg, threshold, extra_thresholds, min_area, min_radius, min_outline, verbose):
     width, height, channels, rows = read_png(png)
     probes = []
     if svg:
@@ -237,6 +311,14 @@ def check(png, svg, threshold, extra_thresholds, min_area, min_radius, verbose):
                 seen[r] = name
             if verbose and t == threshold:
                 print(f"  probe {name:<16} region area {area[r]}")
+    if min_outline > 0:
+        # Mid grey: a pixel counts as outline when the line covers at least half of it,
+        # so a line of width w is about w pixels across wherever it falls on the grid.
+        masks = fillable_rows(width, height, channels, rows, 128)
+        count, largest, where = thin_outline(width, height, masks, min_outline)
+        print(f"  outline thinner than {min_outline}px: {count} pixels, largest cluster {largest}")
+        if largest > 24:
+            problems.append(f"outline thinner than {min_outline}px near {where} ({largest} pixels)")
     if len(set(counts.values())) > 1:
         problems.append(f"region count depends on the threshold: {counts}")
     if probes:
@@ -256,6 +338,8 @@ def main():
     ap.add_argument("--min-area", type=int, default=400, help="smallest allowed region area in pixels")
     ap.add_argument("--min-radius", type=int, default=8,
                     help="a square of side 2r+1 must fit inside every region")
+    ap.add_argument("--min-outline", type=int, default=4,
+                    help="thinnest allowed outline in pixels (0 skips the check)")
     ap.add_argument("-v", "--verbose", action="store_true")
     args = ap.parse_args()
     ok = True
@@ -264,7 +348,7 @@ def main():
         if args.src:
             name = re.sub(r"\.png$", "", png.rsplit("/", 1)[-1])
             svg = f"{args.src}/{name}.svg"
-        ok = check(png, svg, args.threshold, args.also, args.min_area, args.min_radius, args.verbose) and ok
+        ok = check(png, svg, args.threshold, args.also, args.min_area, args.min_radius, args.min_outline, args.verbose) and ok
     print("all pictures pass" if ok else "region check FAILED")
     return 0 if ok else 1
 
