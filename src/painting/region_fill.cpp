@@ -127,12 +127,7 @@ PixelBox RegionFill::Fill(const FillableMap& map, int x, int y) {
     } else if (map.Fillable(x, y)) {
       Seed(map, y, x);
     }
-    while (!stack_.empty()) {
-      const Span s = stack_.back();
-      stack_.pop_back();
-      if (s.y > 0) ScanRow(map, s.y - 1, s.x0, s.x1);
-      if (s.y < dims.h - 1) ScanRow(map, s.y + 1, s.x0, s.x1);
-    }
+    Drain(map);
   }
 
   const PixelBox rewrite = Union(previous, box_);
@@ -148,13 +143,72 @@ void RegionFill::Seed(const FillableMap& map, int y, int x) {
   const int l = RunStart(f, v, x);
   const int r = RunEnd(f, v, x, words_per_row_, dims_.w);
   SetBits(v, l, r);
-  stack_.push_back({y, l, r});
+  stack_.push_back({y, l, r, 0, -1, 0});
   box_ = Union(box_, PixelBox{l, y, r, y});
 }
 
-// Adds every open run of row y that touches columns x0..x1. The region's box
-// is not empty here: a run was seeded before any row is scanned.
-void RegionFill::ScanRow(const FillableMap& map, int y, int x0, int x1) {
+// Takes runs off the stack until none is left. Toward the row a run came
+// from, only the columns beyond its parent run can hold anything new. Away
+// from it, a run that continues unchanged on the next row (a corridor) is
+// followed in place, without a trip through the stack.
+void RegionFill::Drain(const FillableMap& map) {
+  const int h = dims_.h;
+  while (!stack_.empty()) {
+    Span s = stack_.back();
+    stack_.pop_back();
+    if (s.dir == 0) {
+      if (s.y > 0) ScanRow(map, s.y - 1, s.x0, s.x1, s, -1);
+      if (s.y < h - 1) ScanRow(map, s.y + 1, s.x0, s.x1, s, 1);
+      continue;
+    }
+    const int back = s.y - s.dir;
+    if (back >= 0 && back < h) {
+      if (s.x0 < s.px0) ScanRow(map, back, s.x0, s.px0 - 1, s, -s.dir);
+      if (s.x1 > s.px1) ScanRow(map, back, s.px1 + 1, s.x1, s, -s.dir);
+    }
+    // Rows walked through hold the same run as the one before them, so they
+    // have nothing beyond their parent to look at on the way back; the row
+    // after the last of them gets the full scan, its parent run being the
+    // same columns as s.
+    const int next = Walk(map, s) + s.dir;
+    if (next >= 0 && next < h) ScanRow(map, next, s.x0, s.x1, s, s.dir);
+  }
+}
+
+// Follows run s away from its parent through every following row that holds
+// exactly the same open run (within one word) with nothing open on either
+// side of it, adding those rows; returns the last row added, s.y when none.
+int RegionFill::Walk(const FillableMap& map, const Span& s) {
+  const int k = s.x0 >> 6;
+  if (k != s.x1 >> 6) return s.y;
+  const std::uint64_t run = (kAll << (s.x0 & 63)) & BitsUpTo(s.x1 & 63);
+  const std::uint64_t wide = run | (run << 1) | (run >> 1);
+  const bool left_across = (s.x0 & 63) == 0 && s.x0 > 0;
+  const bool right_across = (s.x1 & 63) == 63 && s.x1 + 1 < dims_.w;
+  const std::ptrdiff_t step = static_cast<std::ptrdiff_t>(s.dir) * words_per_row_;
+  const std::uint64_t* f = map.Row(s.y) + k;
+  std::uint64_t* v = visited_.data() + static_cast<std::size_t>(s.y) * words_per_row_ + k;
+  int y = s.y;
+  for (;;) {
+    const int ny = y + s.dir;
+    if (ny < 0 || ny >= dims_.h) break;
+    f += step;
+    v += step;
+    if (((*f & ~*v) & wide) != run) break;
+    if (left_across && ((f[-1] & ~v[-1]) >> 63)) break;
+    if (right_across && ((f[1] & ~v[1]) & 1u)) break;
+    *v |= run;
+    y = ny;
+  }
+  box_.min_y = std::min(box_.min_y, y);
+  box_.max_y = std::max(box_.max_y, y);
+  return y;
+}
+
+// Adds every open run of row y that touches columns x0..x1, each with
+// `parent` as the run it came from. The region's box is not empty here: a
+// run was seeded before any row is scanned.
+void RegionFill::ScanRow(const FillableMap& map, int y, int x0, int x1, const Span& parent, int dir) {
   const std::uint64_t* f = map.Row(y);
   std::uint64_t* v = visited_.data() + static_cast<std::size_t>(y) * words_per_row_;
   const int last_word = x1 >> 6;
@@ -172,7 +226,7 @@ void RegionFill::ScanRow(const FillableMap& map, int y, int x0, int x1) {
     const int l = c == x0 ? RunStart(f, v, c) : c;
     const int r = RunEnd(f, v, c, words_per_row_, dims_.w);
     SetBits(v, l, r);
-    stack_.push_back({y, l, r});
+    stack_.push_back({y, l, r, parent.x0, parent.x1, dir});
     box.min_x = std::min(box.min_x, l);
     box.max_x = std::max(box.max_x, r);
     box.min_y = std::min(box.min_y, y);

@@ -51,13 +51,17 @@ class RegionFill {
   PixelBox ChangedBox() const { return changed_; }
 
  private:
+  // A run already added on row y, found from the run px0..px1 of row
+  // y - dir (dir 0 for a seed, which has no parent).
   struct Span {
-    std::int32_t y, x0, x1;
+    std::int32_t y, x0, x1, px0, px1, dir;
   };
 
   void Prepare(TextureDimensions dims);
   void Seed(const FillableMap& map, int y, int x);
-  void ScanRow(const FillableMap& map, int y, int x0, int x1);
+  void Drain(const FillableMap& map);
+  void ScanRow(const FillableMap& map, int y, int x0, int x1, const Span& parent, int dir);
+  int Walk(const FillableMap& map, const Span& s);
   void WriteMask(PixelBox rewrite);
 
   TextureDimensions dims_;
