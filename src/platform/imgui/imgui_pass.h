@@ -1,0 +1,55 @@
+// The engine's immediate-mode GUI pass on Dear ImGui, drawn after the
+// canvases. While an ImGuiPass lives and the engine has a window with GL,
+// each frame runs:
+//   GuiBegin  input from platform::Input (so injected and scripted input
+//             reaches it as real input does), then a new ImGui frame
+//   Gui()     every live component may make ImGui calls
+//   GuiEnd    ImGui renders its draw lists into the back buffer (GLES 3)
+// Without a window the pass does nothing, and Drawing() stays false, so
+// components check it before calling ImGui directly. Exactly one pass may
+// exist at a time; it must go before the engine (it frees GL objects).
+#pragma once
+
+#include "platform/core/engine.h"
+
+namespace platform {
+
+struct ImGuiPassDesc {
+  float fontScale = 1;  // 2 reads well on a phone-sized window
+};
+
+class ImGuiPass {
+ public:
+  explicit ImGuiPass(Engine& engine, const ImGuiPassDesc& desc = {});
+  ~ImGuiPass();
+  ImGuiPass(const ImGuiPass&) = delete;
+  ImGuiPass& operator=(const ImGuiPass&) = delete;
+
+  // The live pass, or nullptr.
+  static ImGuiPass* Current();
+  // True between GuiBegin and GuiEnd of a frame the pass draws: ImGui calls are allowed.
+  static bool Drawing();
+
+  // The pass has a GL window to draw into.
+  bool active() const { return active_; }
+  // ImGui used the pointer last frame (it is over one of its windows, or a
+  // modal window was shown): UI below should ignore the pointer.
+  bool wantsPointer() const { return wantsPointer_; }
+
+  // Called by ModalWindow: a modal window is up this frame.
+  void NoteModal() { modalThisFrame_ = true; }
+
+ private:
+  void Begin();
+  void End();
+
+  Engine& engine_;
+  bool active_ = false;
+  bool drawing_ = false;
+  bool wantsPointer_ = false;
+  bool modalThisFrame_ = false;
+  bool releaseNext_[3] = {};  // pressed and released within one frame: release on the next
+  Engine::HookId begin_ = 0, end_ = 0;
+};
+
+}  // namespace platform
