@@ -55,7 +55,7 @@ void SoundManager::Setup() {
     MusicMuet = *off;
   } else {
     if (MusicButton) MusicButton.setIsOn(false);
-    Store(kMusicKey, "false");  // lower case on the first run, as it always was
+    Store(kMusicKey, "false");  // lower case on the first run; read as on like "False"
     MusicMuet = false;
   }
   if (MusicMuet) DestroyBgSound();

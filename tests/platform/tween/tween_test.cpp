@@ -212,13 +212,18 @@ TEST(ShakePath, FadesOutAndReversesWithoutRandomness) {
 }
 
 TEST(TweenEngine, TweensGoWithTheirEngine) {
+  Tween old;
   {
     platform::Engine engine({.fixedDt = 0.1});
-    platform::TweenFloat(nullptr, [] { return 0.f; }, [](float) {}, 1, 5);
+    old = platform::TweenFloat(nullptr, [] { return 0.f; }, [](float) {}, 1, 5);
     EXPECT_EQ(platform::TweenManager::Get().ActiveCount(), 1u);
   }
+  // Without an engine a handle does nothing.
+  EXPECT_FALSE(old.IsActive());
+  old.Kill(true);
   platform::Engine next({.fixedDt = 0.1});
   EXPECT_EQ(platform::TweenManager::Get().ActiveCount(), 0u);
+  EXPECT_FALSE(old.IsActive());
   float v = 0;
   platform::TweenFloat(nullptr, [&] { return v; }, [&](float x) { v = x; }, 1, 0.1f);
   next.Frames(1);
