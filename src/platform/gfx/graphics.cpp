@@ -1,11 +1,13 @@
 #include "platform/gfx/graphics.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/log.h"
 #include "platform/gfx/gl_api.h"
 #include "platform/gfx/graphics_context.h"
 #include "platform/gfx/material.h"
+#include "platform/gfx/mesh.h"
 #include "platform/gfx/render_target.h"
 
 namespace platform {
@@ -91,6 +93,22 @@ void Graphics::DrawQuad(const QuadDraw& q) {
   }
   gc.DrawStream(*m, q.pass, ctx, GL_TRIANGLES, v, 6);
   if (q.scissor) glDisable(GL_SCISSOR_TEST);
+}
+
+void Graphics::DrawMesh(const Mesh& mesh, const Mat4& model, const Mat4& viewProjection, Material& material,
+                        int pass) {
+  if (mesh.triangles().empty()) return;
+  const Vec2i size = RenderTarget::ActiveSize();
+  glViewport(0, 0, size.x, size.y);
+  glDisable(GL_SCISSOR_TEST);
+  const Material::DrawContext ctx{viewProjection * model, model, nullptr};
+  const int first = pass < 0 ? 0 : pass;
+  const int last = pass < 0 ? material.passCount() : std::min(pass + 1, material.passCount());
+  for (int p = first; p < last; ++p) {
+    if (!material.Bind(p, ctx)) continue;
+    mesh.DrawNow();
+    CountDrawCall();
+  }
 }
 
 std::uint64_t Graphics::DrawCallCount() { return DrawCallTotal(); }

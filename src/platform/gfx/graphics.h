@@ -16,6 +16,7 @@
 namespace platform {
 
 class Material;
+class Mesh;
 class RenderTarget;
 class TextureSource;
 
@@ -47,6 +48,11 @@ class Graphics {
   static void Clear(Color color, bool depth = true);
   // Draws one tinted textured quad into the active target.
   static void DrawQuad(const QuadDraw& quad);
+
+  // Draws a mesh at `model` seen through `viewProjection` into the active
+  // target, with one pass of the material (-1: every pass in order).
+  static void DrawMesh(const Mesh& mesh, const Mat4& model, const Mat4& viewProjection, Material& material,
+                       int pass = -1);
 
   // GL draw calls made so far; tests take the difference around some work.
   static std::uint64_t DrawCallCount();

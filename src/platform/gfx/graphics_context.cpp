@@ -6,6 +6,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/gfx/camera.h"
 #include "platform/gfx/gl_api.h"
 
 namespace platform {
@@ -150,6 +151,7 @@ void GraphicsContext::RemoveOverlay(OverlayId id) {
 }
 
 void GraphicsContext::RenderFrame() {
+  Camera::RenderAll();
   for (std::size_t i = 0; i < overlays_.size(); ++i) {
     if (!overlays_[i].draw) continue;
     auto draw = overlays_[i].draw;  // an overlay may add or remove overlays
