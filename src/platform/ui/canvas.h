@@ -17,6 +17,7 @@
 namespace platform {
 
 class Camera;
+class RenderTarget;
 class UiPainter;
 
 class Canvas : public Component {
@@ -56,19 +57,29 @@ class Canvas : public Component {
   static Vec2i ScreenSize();
   static void SetScreenSizeWithoutWindow(Vec2i size);
 
-  // Draws the canvas tree with `painter`, in target pixels.
+  // Draws the canvas tree with `painter` into the active target, in its pixels.
   void Draw(UiPainter& painter);
+  // Draws the canvas into `target` now (nullptr: the screen), laid out for
+  // that target's size; the active target is kept.
+  void RenderInto(RenderTarget* target);
+  // The target a ScreenSpaceCamera canvas is laid out for and drawn into
+  // when its camera renders (nullptr: the screen).
+  void SetDrawTarget(RenderTarget* target) { drawTarget_ = target; }
+  RenderTarget* drawTarget() const { return drawTarget_; }
 
  protected:
   void Enabled() override;
   void Disabled() override;
+  void LateUpdate() override;
 
  private:
   void RegisterDrawing();
   void UnregisterDrawing();
   Camera* camera_ = nullptr;
+  RenderTarget* drawTarget_ = nullptr;
   unsigned long long enableSerial_ = 0;
   unsigned long long overlayId_ = 0;
+  int registeredOrder_ = 0;
 };
 
 }  // namespace platform

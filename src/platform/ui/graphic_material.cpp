@@ -1,11 +1,24 @@
-// TEMPORARY until gfx lands
+#include "platform/gfx/material.h"
 #include "platform/ui/graphic.h"
+
 namespace platform {
-class Material {};
+
 Graphic::Graphic() = default;
 Graphic::~Graphic() = default;
-void Graphic::SetMaterial(Material* m) { sharedMaterial_ = m; }
-Material* Graphic::materialInstance() { return nullptr; }
-Material* Graphic::materialForRendering() const { return sharedMaterial_; }
-void Graphic::Destroyed() { instance_.reset(); }
+
+void Graphic::SetMaterial(Material* shared) {
+  if (shared == sharedMaterial_) return;
+  sharedMaterial_ = shared;
+  instance_.reset();
 }
+
+Material* Graphic::materialInstance() {
+  if (!instance_ && sharedMaterial_) instance_ = sharedMaterial_->Clone();
+  return instance_.get();
+}
+
+Material* Graphic::materialForRendering() const { return instance_ ? instance_.get() : sharedMaterial_; }
+
+void Graphic::Destroyed() { instance_.reset(); }
+
+}  // namespace platform

@@ -1,7 +1,7 @@
 // An image element: shows a sprite (or a plain rectangle without one)
 // tinted by its colour over its layout rectangle. Filled images show only a
-// part, by fillAmount: a bar that grows from one side (horizontal or
-// vertical) or a pie that sweeps around the centre (radial). With
+// part, by fillAmount: a bar that grows from one side, horizontally or
+// vertically (a progress bar). With
 // preserveAspect the sprite keeps its proportions, centred in the rectangle.
 #pragma once
 
@@ -13,15 +13,14 @@ namespace platform {
 class Image : public Graphic {
  public:
   enum class Type { Simple, Filled };
-  enum class FillMethod { Horizontal, Vertical, Radial360 };
+  enum class FillMethod { Horizontal, Vertical };
 
   Sprite sprite;
   Type type = Type::Simple;
   FillMethod fillMethod = FillMethod::Horizontal;
   // Horizontal: 0 fills from the left, 1 from the right. Vertical: 0 from the
-  // bottom, 1 from the top. Radial: 0 starts at the bottom, 1 right, 2 top, 3 left.
+  // bottom, 1 from the top.
   int fillOrigin = 0;
-  bool fillClockwise = true;
   bool preserveAspect = false;
 
   float fillAmount() const { return fillAmount_; }
