@@ -28,7 +28,13 @@ SceneObject* Scene::Find(std::string_view path) const {
 void Scene::SetLive(bool live) {
   if (live_ == live) return;
   live_ = live;
-  for (std::size_t i = 0; i < roots_.size(); ++i) Lifecycle::Refresh(*roots_[i]);
+  // Hooks may move roots out (DontDestroyOnLoad) or add new ones while this
+  // runs; walk a snapshot and skip roots that have left the scene.
+  std::vector<Handle<SceneObject>> roots;
+  roots.reserve(roots_.size());
+  for (const auto& r : roots_) roots.emplace_back(r.get());
+  for (const auto& h : roots)
+    if (SceneObject* r = h.Get(); r && r->scene() == this) Lifecycle::Refresh(*r);
 }
 
 void Scene::Clear() {

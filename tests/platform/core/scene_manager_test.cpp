@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "support/engine_fixture.h"
@@ -66,6 +67,24 @@ TEST_F(SceneManagerTest, SurvivorsOutliveASceneChangeOthersAreDestroyed) {
   EXPECT_TRUE(kept->activeInHierarchy());
   EXPECT_EQ(Counter::destroyed, 1);
   EXPECT_EQ(kept->scene(), &engine().scenes().persistent());
+}
+
+// A component that keeps its object across scene changes as soon as it is
+// created, as the sound manager does.
+struct KeepsItself : Component {
+  void Created() override { platform::Engine::Current().scenes().DontDestroyOnLoad(object()); }
+};
+
+TEST_F(SceneManagerTest, AnObjectKeptWhileItsSceneWakesDoesNotHideTheNext) {
+  engine().scenes().Register("Keeping", [](platform::Scene& s) {
+    s.CreateObject("Keeper").AddComponent<KeepsItself>();
+    s.CreateObject("Next").AddComponent<Counter>();
+  });
+  engine().scenes().LoadScene("Keeping");
+  Frames(1);
+  ASSERT_NE(scene().Find("Next"), nullptr);
+  EXPECT_EQ(Counter::created, 1) << "the root after the kept one came alive";
+  EXPECT_NE(engine().scenes().persistent().Find("Keeper"), nullptr);
 }
 
 TEST_F(SceneManagerTest, UnknownSceneIsRefused) {
