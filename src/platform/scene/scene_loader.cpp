@@ -51,7 +51,8 @@ bool Parse(std::string_view text, json& doc, ReadContext& ctx) {
       return true;
     });
     return true;
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
+    // parse_error, and out_of_range for a number too large for any type ("1e999").
     std::string what = e.what();
     if (const auto at = what.find("] "); at != std::string::npos) what.erase(0, at + 2);
     ctx.FailAt("", "malformed JSON: " + what);
