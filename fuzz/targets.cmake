@@ -14,4 +14,5 @@ tintora_fuzz_target(record_read DEPS platform_store)
 # The scene-file loader joins once its library exists.
 if(TARGET platform_scene AND EXISTS "${CMAKE_CURRENT_LIST_DIR}/scene_load.cpp")
   tintora_fuzz_target(scene_load DEPS platform_scene)
+  target_include_directories(fuzz_scene_load PRIVATE "${PROJECT_SOURCE_DIR}/tests")
 endif()
