@@ -29,8 +29,6 @@ void Canvas::Disabled() {
   std::erase(::platform::Enabled(), this);
 }
 
-void Canvas::SetCamera(Camera* camera) { camera_ = camera; }
-
 bool Canvas::isRootCanvas() const {
   for (SceneObject* o = object().parent(); o; o = o->parent())
     if (o->GetComponent<Canvas>()) return false;

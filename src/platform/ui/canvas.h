@@ -1,6 +1,7 @@
 // A canvas: the root of a tree of UI elements. A screen canvas is drawn over
-// everything after the cameras; a camera canvas is drawn by a camera into
-// that camera's target. Root canvases are drawn in ascending sortOrder (ties
+// everything after the cameras (a graphics overlay); a camera canvas is a
+// renderer that only its own camera draws, into that camera's target (or the
+// screen), laid out for the target's pixel size. Root canvases are drawn in ascending sortOrder (ties
 // in the order they were enabled); inside a canvas, parents are drawn before
 // their children and children in sibling order, so later siblings lie on top.
 //
@@ -11,8 +12,9 @@
 
 #include <vector>
 
-#include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/gfx/renderer.h"
 
 namespace platform {
 
@@ -20,7 +22,7 @@ class Camera;
 class RenderTarget;
 class UiPainter;
 
-class Canvas : public Component {
+class Canvas : public Renderer {
  public:
   enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
 
@@ -33,7 +35,7 @@ class Canvas : public Component {
   // The camera of a ScreenSpaceCamera canvas; it draws the canvas into its
   // target (or the screen when it has none).
   void SetCamera(Camera* camera);
-  Camera* worldCamera() const { return camera_; }
+  Camera* worldCamera() const;
 
   // No canvas above it in the hierarchy.
   bool isRootCanvas() const;
@@ -58,14 +60,13 @@ class Canvas : public Component {
   static void SetScreenSizeWithoutWindow(Vec2i size);
 
   // Draws the canvas tree with `painter` into the active target, in its pixels.
-  void Draw(UiPainter& painter);
+  void Paint(UiPainter& painter);
   // Draws the canvas into `target` now (nullptr: the screen), laid out for
-  // that target's size; the active target is kept.
+  // that target's size, whatever its render mode; the active target is kept.
   void RenderInto(RenderTarget* target);
-  // The target a ScreenSpaceCamera canvas is laid out for and drawn into
-  // when its camera renders (nullptr: the screen).
-  void SetDrawTarget(RenderTarget* target) { drawTarget_ = target; }
-  RenderTarget* drawTarget() const { return drawTarget_; }
+  // The camera's drawing of a ScreenSpaceCamera canvas (other cameras and
+  // other modes draw nothing here).
+  void Draw(const CameraView& view) override;
 
  protected:
   void Enabled() override;
@@ -75,8 +76,10 @@ class Canvas : public Component {
  private:
   void RegisterDrawing();
   void UnregisterDrawing();
-  Camera* camera_ = nullptr;
-  RenderTarget* drawTarget_ = nullptr;
+  Handle<Camera> camera_;
+  // While RenderInto runs: the target drawn into.
+  RenderTarget* renderingInto_ = nullptr;
+  bool renderingIntoActive_ = false;
   unsigned long long enableSerial_ = 0;
   unsigned long long overlayId_ = 0;
   int registeredOrder_ = 0;

@@ -1,6 +1,7 @@
 // Drawing of canvases: the screen canvases as graphics overlays, in sort
 // order after the cameras.
 #include "platform/core/engine.h"
+#include "platform/gfx/camera.h"
 #include "platform/core/scene_object.h"
 #include "platform/gfx/graphics.h"
 #include "platform/gfx/render_target.h"
@@ -12,16 +13,33 @@
 namespace platform {
 
 Vec2 Canvas::targetPixelSize() const {
-  if (renderMode == RenderMode::ScreenSpaceCamera && drawTarget_)
-    return {static_cast<float>(drawTarget_->width()), static_cast<float>(drawTarget_->height())};
-  const Vec2i s = ScreenSize();
+  Vec2i s = ScreenSize();
+  if (renderingIntoActive_) {
+    if (renderingInto_) s = {renderingInto_->width(), renderingInto_->height()};
+  } else if (const Camera* cam = camera_.Get(); cam && renderMode == RenderMode::ScreenSpaceCamera) {
+    s = cam->pixelSize();
+  }
   return {static_cast<float>(s.x), static_cast<float>(s.y)};
 }
 
 bool Canvas::ScreenToTarget(Vec2 screen, Vec2& target) const {
-  if (renderMode == RenderMode::ScreenSpaceCamera && drawTarget_) return false;
+  // A camera canvas drawn into a texture is not on the screen.
+  if (renderMode == RenderMode::ScreenSpaceCamera) {
+    const Camera* cam = camera_.Get();
+    if (!cam || cam->targetTexture) return false;
+  }
   target = screen;
   return true;
+}
+
+void Canvas::SetCamera(Camera* camera) { camera_ = camera; }
+
+Camera* Canvas::worldCamera() const { return camera_.Get(); }
+
+void Canvas::Draw(const CameraView& view) {
+  if (renderMode != RenderMode::ScreenSpaceCamera || !isRootCanvas() || view.camera != camera_.Get()) return;
+  UiPainter painter;
+  Paint(painter);
 }
 
 void Canvas::RegisterDrawing() {
@@ -31,7 +49,7 @@ void Canvas::RegisterDrawing() {
   registeredOrder_ = sortOrder;
   overlayId_ = Graphics::AddOverlay(sortOrder, [this] {
     UiPainter painter;
-    Draw(painter);
+    Paint(painter);
   });
 }
 
@@ -46,7 +64,7 @@ void Canvas::LateUpdate() {
   if (wantOverlay != (overlayId_ != 0) || (overlayId_ && registeredOrder_ != sortOrder)) RegisterDrawing();
 }
 
-void Canvas::Draw(UiPainter& painter) {
+void Canvas::Paint(UiPainter& painter) {
   WalkCanvasGraphics(*this, [&](Graphic& g, const Rect& clip, bool clipped) {
     painter.SetClip(clipped ? std::optional<Rect>(clip) : std::nullopt);
     g.Paint(painter);
@@ -56,13 +74,14 @@ void Canvas::Draw(UiPainter& painter) {
 
 void Canvas::RenderInto(RenderTarget* target) {
   RenderTarget* before = RenderTarget::Active();
-  RenderTarget* keep = drawTarget_;
-  drawTarget_ = target;
+  renderingInto_ = target;
+  renderingIntoActive_ = true;
   RenderTarget::SetActive(target);
   UiPainter painter;
-  Draw(painter);
+  Paint(painter);
   RenderTarget::SetActive(before);
-  drawTarget_ = keep;
+  renderingIntoActive_ = false;
+  renderingInto_ = nullptr;
 }
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/window.h"
+#include "platform/gfx/camera.h"
 #include "platform/gfx/graphics.h"
 #include "platform/gfx/material.h"
 #include "platform/gfx/render_target.h"
@@ -171,6 +172,36 @@ TEST_F(UiDrawTest, MaterialInstanceBelongsToOneImage) {
   EXPECT_FALSE(shared->GetFloat("_EffectAmount").has_value());
   Render();  // both draw through their materials
   EXPECT_EQ(At(32, 32).r, 255);
+}
+
+TEST_F(UiDrawTest, CameraCanvasDrawsIntoItsCameraTargetOnly) {
+  auto target = platform::RenderTarget::Create({.width = 32, .height = 16});
+  ASSERT_NE(target, nullptr);
+  auto& cam = scene().CreateObject("ImageCamera").AddComponent<platform::Camera>();
+  cam.targetTexture = target.get();
+  cam.backgroundColor = Color::Black();
+  cam.SetEnabled(false);  // rendered on demand only
+
+  auto& pictureCanvas = platform::CreateCanvas(scene(), "PictureCanvas");
+  pictureCanvas.renderMode = platform::Canvas::RenderMode::ScreenSpaceCamera;
+  pictureCanvas.SetCamera(&cam);
+  // The right half of the camera's target, laid out for its 32×16 pixels.
+  AddImage(pictureCanvas.object(), "Picture", {.anchorMin = {0.5f, 0}, .anchorMax = {1, 1}, .size = {0, 0}}, {0, 1, 0, 1});
+  EXPECT_EQ(pictureCanvas.size().x, 32);
+
+  Render();
+  // The screen shows none of it.
+  EXPECT_EQ(Grid(), "........\n........\n........\n........\n........\n........\n........\n........\n");
+
+  cam.Render();
+  auto readBack = platform::Texture::Create({.width = 32, .height = 16});
+  platform::RenderTarget::SetActive(target.get());
+  readBack->ReadPixels({0, 0, 32, 16}, 0, 0);
+  platform::RenderTarget::SetActive(nullptr);
+  EXPECT_EQ(readBack->GetPixel(8, 8), (platform::Color32{0, 0, 0, 255}));
+  EXPECT_EQ(readBack->GetPixel(24, 8), (platform::Color32{0, 255, 0, 255}));
+  EXPECT_EQ(readBack->GetPixel(15, 8).g, 0);
+  EXPECT_EQ(readBack->GetPixel(16, 8).g, 255);
 }
 
 }  // namespace
