@@ -160,7 +160,7 @@ std::shared_ptr<void> ReadContext::ReadAsset(const nlohmann::json& j, std::type_
     if (std::find(kind->extensions.begin(), kind->extensions.end(), ext) == kind->extensions.end()) {
       std::string list;
       for (const auto& e : kind->extensions) list += (list.empty() ? "" : ", ") + e;
-      Fail("a " + kind->name + " is a " + list + " file, not \"" + path + "\"");
+      Fail(kind->name + " files are " + list + ", not \"" + path + "\"");
       return nullptr;
     }
   }

@@ -72,7 +72,7 @@ const BadFile kBadFiles[] = {
     {"AssetMissing", R"({"objects": [{"name": "A", "components": [{"type": "Mover", "text": "notes/none.txt"}]}]})",
      "/objects/0/components/0/text", "asset \"notes/none.txt\" not found"},
     {"AssetWrongExtension", R"({"objects": [{"name": "A", "components": [{"type": "Mover", "text": "notes/a.png"}]}]})",
-     "/objects/0/components/0/text", "a text is a .txt file"},
+     "/objects/0/components/0/text", "text files are .txt, not \"notes/a.png\""},
     {"AssetLoaderRefuses", R"({"objects": [{"name": "A", "components": [{"type": "Mover", "text": "notes/empty.txt"}]}]})",
      "/objects/0/components/0/text", "cannot load text \"notes/empty.txt\": empty file"},
     {"MalformedJson", "{\"objects\": [\n  {\"name\": \"A\",}\n]}", "", "line 2, column 16: syntax error"},
