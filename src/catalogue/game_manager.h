@@ -1,0 +1,46 @@
+// The main-flow controller of the app. This part holds what the painting
+// engine relies on: the current selection (the picture chosen last and the
+// thumbnail that shows it) and the tap effect shown under a finger.
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/scene_object.h"
+
+namespace platform {
+class RawImage;
+}
+
+namespace tintora {
+
+class GameManager : public platform::Component {
+ public:
+  static inline GameManager* instance = nullptr;
+
+  // The tap effect template, copied under the finger by ShowTapEffect.
+  platform::SceneObject* EffectOnClick = nullptr;
+
+  // The ID of the picture chosen last; 0 until the first choice.
+  int SelectedImageID() const { return selectedImageID_; }
+  // The picture view of the chosen thumbnail, or nullptr before any choice.
+  platform::RawImage* SelectedImage() const { return selectedImage_.Get(); }
+  // Set by the thumbnail taps.
+  void Select(int id, platform::RawImage* thumbnail);
+
+  // Copies EffectOnClick at the pointer's position, converted to the world by
+  // the main camera with z = 0, and destroys the copy 2 s later. Returns the
+  // copy (nullptr without a template).
+  platform::SceneObject* ShowTapEffect();
+  // The same at a screen position (pixels, bottom-left origin).
+  platform::SceneObject* ShowTapEffectAt(platform::Vec2 screen);
+
+ protected:
+  void Created() override;
+  void Destroyed() override;
+
+ private:
+  int selectedImageID_ = 0;
+  platform::Handle<platform::RawImage> selectedImage_;
+};
+
+}  // namespace tintora
