@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <spng.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include "support/temp_dir.h"
 
 #include "platform/core/log.h"
 #include "platform/store/base64.h"
@@ -67,6 +71,17 @@ TEST(ArtworkRecord, PaddedBase64OfAnUprightRgbaPngThatRoundTrips) {
   const std::vector<std::uint8_t> top_first = {255, 255, 255, 255, 0, 0, 0, 255, 128, 128, 128, 64,
                                                255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255};
   EXPECT_EQ(rows, top_first);
+
+  // Read by the command-line decoder as well.
+  testing_support::TempDir dir;
+  std::ofstream(dir / "record.b64") << *record;
+  const std::string command = "base64 -d '" + (dir / "record.b64").string() + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::vector<std::uint8_t> from_tool;
+  for (int c; (c = std::fgetc(pipe)) != EOF;) from_tool.push_back(static_cast<std::uint8_t>(c));
+  EXPECT_EQ(pclose(pipe), 0);
+  EXPECT_EQ(from_tool, *png);
 
   const auto back = tintora::DecodeArtworkRecord(*record);
   ASSERT_TRUE(back);
