@@ -224,7 +224,8 @@ void Animator::Apply() {
   float t = time_;
   if (clip && clip->loop && clip->length() > 0) t = std::fmod(time_, clip->length());
   // Each bound property gets the current clip's value, or its default.
-  std::vector<const AnimationTrack*> source(bindings_.size(), nullptr);
+  std::vector<const AnimationTrack*>& source = sources_;
+  source.assign(bindings_.size(), nullptr);
   if (clip) {
     const auto ci = static_cast<std::size_t>(clip - controller_.clips.data());
     for (std::size_t k = 0; k < clip->tracks.size(); ++k)

@@ -74,6 +74,7 @@ class Animator : public Component {
   float time_ = 0;
   std::vector<Binding> bindings_;
   std::vector<std::vector<int>> trackBinding_;  // [clip][track] -> binding, -1 unbound
+  std::vector<const AnimationTrack*> sources_;  // per binding, reused every frame
   bool bound_ = false;
   std::uint64_t hook_ = 0;
 };

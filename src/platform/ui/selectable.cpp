@@ -13,6 +13,10 @@ Selectable::State Selectable::currentState() const {
   return State::Normal;
 }
 
+void Selectable::Created() {
+  if (!targetGraphic) targetGraphic = object().GetComponent<Graphic>();
+}
+
 void Selectable::OnPointerDown(PointerEventData& data) {
   if (data.button != PointerEventData::InputButton::Left || !IsInteractable()) return;
   if (EventSystem* es = EventSystem::current()) es->SetSelectedGameObject(&object());

@@ -33,6 +33,8 @@ class Selectable : public Component,
   bool interactable = true;
   Transition transition = Transition::ColorTint;
   ColorBlock colors;
+  // The graphic tinted by the state; the object's own graphic unless set
+  // before the selectable is first shown.
   Handle<Graphic> targetGraphic;
 
   // Accepts input: interactable, and live.
@@ -46,6 +48,7 @@ class Selectable : public Component,
   void OnDeselect() override { selected_ = false; }
 
  protected:
+  void Created() override;
   void LateUpdate() override { ApplyTransition(); }
   void Disabled() override;
   void ApplyTransition();
