@@ -1,0 +1,45 @@
+#include "painting/draw_manager.h"
+
+#include "platform/core/scene_object.h"
+#include "platform/gfx/material.h"
+#include "platform/gfx/render_target.h"
+#include "platform/gfx/texture.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/toggle.h"
+
+namespace tintora {
+
+DrawManager::DrawManager() = default;
+DrawManager::~DrawManager() = default;
+
+std::span<const platform::Color32> DrawManager::OrigiPixels_() const {
+  if (!MaskTex_) return {};
+  return MaskTex_->pixels();
+}
+
+void DrawManager::Created() { instance = this; }
+
+void DrawManager::Destroyed() {
+  if (instance == this) instance = nullptr;
+  if (BrushSlider && sliderListener_) BrushSlider->onValueChanged.RemoveListener(sliderListener_);
+  sliderListener_ = 0;
+}
+
+// The paint panel is shown: brush tool with glitter paint, an empty undo stack.
+void DrawManager::Enabled() {
+  drawMode = DrawMode::Brush;
+  GlitterMode(true);
+  if (toolsButton.Colors) toolsButton.Colors->SetIsOn(false);
+  if (toolsButton.Glitter) toolsButton.Glitter->SetIsOn(true);
+  DropUndo();
+  FadeUndoButton(1);
+}
+
+// The paint panel is hidden: the camera zoom goes back and the snapshots go.
+void DrawManager::Disabled() {
+  if (ResetZoom) ResetZoom();
+  DropUndo();
+  FadeUndoButton(1);
+}
+
+}  // namespace tintora

@@ -1,0 +1,221 @@
+// The controller of the paint panel: the layers a picture is coloured in,
+// the paint quad that shows the paint layer and that touches are cast
+// against, the per-frame stroke step, the undo stack and finishing.
+//
+// Layers (all w x h texels, TextureDimensions, set once by Setup):
+//   renderTexture_      the paint layer, what the user sees and paints into
+//   MaskrenderTexture_  the outline layer, the picture's line art as
+//                       ImageCamera renders it
+//   MaskTex_            the outline copy: a CPU copy of the outline layer
+//                       taken at Play, also the blank picture Clear restores
+//   FinalTex_           the region mask of the current stroke, bound to the
+//                       stroke material as "_MaskTex"
+// The region under the finger comes from a fillable-pixel map built once per
+// picture at Play (FillableMap) and the region fill workspace (RegionFill);
+// a stroke segment is drawn as one GL line batch over the rows RowCoverage
+// gives, with pass 0 of the stroke material deciding the painted pixels.
+//
+// Configuring from code (tests, tools): set the references and materials,
+// then call Setup once and Play for each picture:
+//   auto& dm = panel.AddComponent<DrawManager>();
+//   dm.CustomSize_ = &area;  dm.RenderMesh = &quad;  dm.ImageCamera = &cam; ...
+//   dm.blitMaterial_ = Material::Load("painting/stroke");
+//   dm.Setup();  dm.Play();
+// The two layers are created by Setup when none is configured; Setup also
+// points ImageCamera at the outline layer and binds the layers to the paint
+// quad's material ("_MainTex") and to the final material ("_PaintTex",
+// "_OutlineTex"), so a scene file names only the materials.
+//
+// Showing the component's object (the paint panel) resets the tools to brush
+// with glitter paint and empties the undo stack; hiding it resets the camera
+// zoom and empties the undo stack too.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "painting/fillable_map.h"
+#include "painting/flood_fill_range.h"
+#include "painting/paint_data.h"
+#include "painting/paint_modes.h"
+#include "painting/region_fill.h"
+#include "painting/texture_dimensions.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/gfx/gfx_types.h"
+#include "platform/gfx/physics.h"
+
+namespace platform {
+class Camera;
+class Material;
+class RawImage;
+class RectTransform;
+class RenderTarget;
+class SceneObject;
+class ScrollRect;
+class Slider;
+class Texture;
+class Toggle;
+}  // namespace platform
+
+namespace tintora {
+
+class DrawManager : public platform::Component {
+ public:
+  // The tool buttons and the two paint-kind switches of the tool bar.
+  struct ToolsButton {
+    platform::SceneObject* Fill = nullptr;
+    platform::SceneObject* Brush = nullptr;
+    platform::SceneObject* Pen = nullptr;
+    platform::SceneObject* Pattern = nullptr;
+    platform::SceneObject* Sticker = nullptr;
+    platform::Toggle* Glitter = nullptr;
+    platform::Toggle* Colors = nullptr;
+  };
+
+  // Most undo snapshots kept; a push beyond drops the oldest.
+  static constexpr std::int32_t kMaxUndo = 10;
+  // Seconds the undo button takes to grey out or come back.
+  static constexpr float kUndoFadeSeconds = 0.3f;
+  // Seconds the top bar takes to slide out or back.
+  static constexpr float kTopBarSeconds = 0.2f;
+  // Seconds the end-of-stroke effect copy lives.
+  static constexpr float kEffectLifetime = 1.5f;
+
+  // The live instance, set when the component is created.
+  static inline DrawManager* instance = nullptr;
+  // Resets the camera zoom when the paint panel is hidden; the camera zoom
+  // component sets it (empty: nothing to reset).
+  static inline std::function<void()> ResetZoom;
+
+  DrawManager();
+  ~DrawManager() override;
+
+  // [SECTION] modes
+  DrawMode drawMode = DrawMode::Pen;
+  PlayMode playMode = PlayMode::Paint;
+  Mode mode = Mode::Draw;
+  ColorsMode colorsMode = ColorsMode::Glitter;
+
+  // [SECTION] layers and pixel state
+  // The paint and outline layers; Setup creates them when not set.
+  std::shared_ptr<platform::RenderTarget> renderTexture_;
+  std::shared_ptr<platform::RenderTarget> MaskrenderTexture_;
+  std::unique_ptr<platform::Texture> MaskTex_;       // the outline copy (made by Play)
+  std::unique_ptr<platform::Texture> AlphaTexture_;  // all transparent
+  std::unique_ptr<platform::Texture> FinalTex_;      // the region mask
+  ::tintora::TextureDimensions TextureDimensions;
+
+  // The pixels of the outline copy (empty before the first Play).
+  std::span<const platform::Color32> OrigiPixels_() const;
+  // The region mask's working pixels, as the last fill left them.
+  std::span<const std::uint8_t> MaskPixels_() const { return regionFill_.Mask(); }
+
+  // [SECTION] materials (scene assets; shared with the swatches and displays)
+  std::shared_ptr<platform::Material> blitMaterial_;       // the stroke material
+  std::shared_ptr<platform::Material> UiGlitterMaterial_;  // the colour swatches
+  std::shared_ptr<platform::Material> FinalMaterial_;      // the finished artwork
+
+  // [SECTION] stroke state
+  std::int32_t BrushSize_ = 12;  // brush radius in texels
+  platform::Color color_ = platform::Color::White();
+  platform::Vec2 lastMPos_;  // the last texel position painted
+  bool isOverUIObject = false;
+  bool Drawing = false;  // true once the first picture has been opened
+  platform::RaycastHit hit;
+  PaintData data;  // the working box of the last fill or segment
+
+  // [SECTION] undo and output
+  std::vector<std::unique_ptr<platform::RenderTarget>> UndoElement;  // oldest first
+  std::int32_t UndoCount = 0;
+  std::unique_ptr<platform::Texture> ShareTexture;  // the last finished artwork
+
+  // [SECTION] scene references
+  platform::RectTransform* CustomSize_ = nullptr;  // the drawing area
+  platform::SceneObject* RenderMesh = nullptr;      // the paint quad
+  platform::LayerMask layerMask = platform::kAllLayers;
+  float Tollerance_ = 100;  // darkness threshold on the 0..255 scale
+  platform::Camera* ImageCamera = nullptr;
+  platform::Camera* SaveCamera = nullptr;
+  platform::RectTransform* TopBanner = nullptr;
+  platform::SceneObject* Effect = nullptr;  // copied where a stroke ends
+  platform::SceneObject* UndoButton = nullptr;
+  platform::RawImage* ShareRawimage = nullptr;
+  platform::SceneObject* SharePanel = nullptr;
+  platform::SceneObject* PermessionPanel = nullptr;
+  platform::Slider* BrushSlider = nullptr;
+  platform::RectTransform* BrushSizePanel = nullptr;
+  platform::ScrollRect* ToolsScrollView = nullptr;
+  ToolsButton toolsButton;
+  std::vector<platform::Color> m_Colors;
+  platform::SceneObject* FillParent = nullptr;
+  platform::SceneObject* PenParent = nullptr;
+  platform::SceneObject* BrushParent = nullptr;
+  platform::SceneObject* StickerParent = nullptr;
+  platform::SceneObject* PatternParent = nullptr;
+
+  // [SECTION] operations
+  // Sizes the layers and the paint quad; once, before any Play.
+  void Setup();
+  // Opens the picture now on the picture display: copies the outline layer,
+  // loads the picture's artwork record (if any) into the paint layer.
+  void Play();
+  // Restores the newest undo snapshot (the undo button).
+  void Undo();
+  // Restores the blank picture and drops every snapshot (the trash button).
+  void Clear();
+  // Renders the finished artwork, stores it and shows the share panel.
+  void Valide();
+
+  // The paint kind switches and the brush-size slider's handler.
+  void GlitterMode(bool State);
+  void ColorMode(bool State);
+  void onsliderValueChange();
+
+  // The undo button image's material parameter "_EffectAmount" (1 greyed).
+  platform::Material* UndoButtonMaterial() const;
+
+ protected:
+  void Created() override;
+  void Enabled() override;
+  void Disabled() override;
+  void Update() override;
+  void Destroyed() override;
+
+ private:
+  // [SECTION] set-up
+  void CreateQuad(platform::SceneObject& object);
+  void BindLayers();
+
+  // [SECTION] strokes
+  bool IsPointerOverUIObject() const;
+  // The ray through the pointer against layerMask; sets hit.
+  bool CastPointer(platform::Vec2 screen);
+  platform::Vec2 TexelOfHit() const;
+  void FillMask(platform::Vec2 from, platform::Vec2 to);
+  void Line(platform::Vec2 from, platform::Vec2 to);
+  void FillLine(const FloodFillRange& run);
+  void DrawLine(platform::Vec3 from, platform::Vec3 to);
+  void PlayTouchDownSound() const;
+  void SlideTopBar(float y);
+  void SpawnEffect(platform::Vec2 screen);
+
+  // [SECTION] undo
+  void SaveUndo();
+  void DropUndo();
+  void FadeUndoButton(float to);
+
+  FillableMap fillable_;
+  RegionFill regionFill_;
+  // Thumbnail copies of finished artwork by picture ID, so that a catalogue
+  // thumbnail never shows a texture that a later Valide released.
+  std::map<std::int32_t, std::unique_ptr<platform::Texture>> thumbnails_;
+  std::unique_ptr<platform::RenderTarget> saveTarget_;  // SaveCamera's output
+  std::uint64_t sliderListener_ = 0;
+};
+
+}  // namespace tintora

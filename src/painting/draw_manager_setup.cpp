@@ -1,0 +1,135 @@
+// Sizing the paint surface once: the layers, the mask textures, the paint
+// quad and the save camera's off-screen output.
+#include <string>
+
+#include "painting/draw_manager.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/gfx/camera.h"
+#include "platform/gfx/material.h"
+#include "platform/gfx/mesh.h"
+#include "platform/gfx/mesh_collider.h"
+#include "platform/gfx/mesh_renderer.h"
+#include "platform/gfx/render_target.h"
+#include "platform/gfx/texture.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
+
+namespace tintora {
+
+using platform::RenderTarget;
+using platform::Texture;
+using platform::Vec2;
+using platform::Vec3;
+
+namespace {
+
+// Gives a layer fresh storage of the new size (made on first use).
+void SizeLayer(std::shared_ptr<RenderTarget>& layer, tintora::TextureDimensions dims) {
+  if (!layer) {
+    layer = RenderTarget::Create({.width = dims.w, .height = dims.h, .depth = false});
+    return;
+  }
+  layer->Release();
+  layer->Resize(dims.w, dims.h);
+  layer->SetFilter(platform::FilterMode::Bilinear);
+}
+
+}  // namespace
+
+void DrawManager::Setup() {
+  if (!CustomSize_ || !RenderMesh) {
+    platform::log::Error("paint.setup_unconfigured", "DrawManager::Setup needs CustomSize_ and RenderMesh set");
+    return;
+  }
+  const platform::Rect area = CustomSize_->rect();
+  const auto dims = TextureDimensionsFromSize(area.width, area.height);
+  if (!dims) {
+    platform::log::Error("paint.setup_size", "DrawManager::Setup: the drawing area " + std::to_string(area.width) +
+                                                 " x " + std::to_string(area.height) +
+                                                 " gives no usable texture size; check CustomSize_'s layout");
+    return;
+  }
+  TextureDimensions = *dims;
+  const int w = dims->w, h = dims->h;
+
+  SizeLayer(MaskrenderTexture_, *dims);
+  SizeLayer(renderTexture_, *dims);
+  if (!MaskrenderTexture_ || !renderTexture_) return;
+  BindLayers();
+  if (ImageCamera) ImageCamera->Render();
+
+  AlphaTexture_ = Texture::Create({.width = w, .height = h, .mipmaps = true});
+  FinalTex_ = Texture::Create({.width = w, .height = h, .mipmaps = true});
+
+  if (BrushSlider) {
+    if (sliderListener_) BrushSlider->onValueChanged.RemoveListener(sliderListener_);
+    sliderListener_ = BrushSlider->onValueChanged.AddListener(
+        [self = platform::Handle<DrawManager>(this)](float) {
+          if (self) self->onsliderValueChange();
+        });
+  }
+
+  CreateQuad(*RenderMesh);
+
+  // Texture::Create leaves every pixel (0, 0, 0, 0) and uploads them, which
+  // is the blank mask; the region fill keeps its own working pixels.
+
+  if (SaveCamera) {
+    const platform::Vec2i screen = SaveCamera->pixelSize();
+    saveTarget_ = RenderTarget::Create({.width = std::max(1, screen.x), .height = std::max(1, screen.y), .depth = true});
+    SaveCamera->targetTexture = saveTarget_.get();
+  }
+}
+
+// The layers are owned here, so the displays that show them are pointed at
+// them here: the picture camera draws into the outline layer, the paint
+// quad shows the paint layer, the final material composes both.
+void DrawManager::BindLayers() {
+  if (ImageCamera) ImageCamera->targetTexture = MaskrenderTexture_.get();
+  if (RenderMesh)
+    if (auto* r = RenderMesh->GetComponent<platform::MeshRenderer>(); r && r->material)
+      r->material->SetTexture("_MainTex", renderTexture_.get());
+  if (FinalMaterial_) {
+    FinalMaterial_->SetTexture("_PaintTex", renderTexture_.get());
+    FinalMaterial_->SetTexture("_OutlineTex", MaskrenderTexture_.get());
+  }
+  if (blitMaterial_) blitMaterial_->SetTexture("_OutlineTex", MaskrenderTexture_.get());
+}
+
+void DrawManager::CreateQuad(platform::SceneObject& object) {
+  auto* renderer = object.GetComponent<platform::MeshRenderer>();
+  platform::Mesh* mesh = renderer ? &renderer->EnsureMesh() : nullptr;
+
+  const platform::RectTransform* parent = CustomSize_->parentRect();
+  const float ha = CustomSize_->rect().height;
+  const float hp = parent ? parent->rect().height : ha;
+  object.transform.localScale = {object.transform.localScale.x, hp != 0 ? ha / hp : 1.f, 1};
+
+  const platform::Camera* cam = platform::Camera::main();
+  if (!cam) {
+    platform::log::Error("paint.no_main_camera", "DrawManager::CreateQuad: no main camera to place the paint quad");
+    return;
+  }
+  const Vec3 pivot = CustomSize_->WorldPosition();
+  const Vec3 at = cam->ScreenToWorldPoint({pivot.x, pivot.y, 0});
+  object.transform.localPosition = {0, at.y, 0};
+
+  if (mesh) {
+    mesh->Clear();
+    const platform::Vec2i screen = cam->pixelSize();
+    const float ws = static_cast<float>(screen.x), hs = static_cast<float>(screen.y);
+    std::vector<Vec3> vertices;
+    for (const Vec2 s : {Vec2{0, 0}, Vec2{0, hs}, Vec2{ws, hs}, Vec2{ws, 0}})
+      vertices.push_back(cam->ScreenToWorldPoint({s.x, s.y, 0.01f - cam->position().z}));
+    mesh->SetVertices(std::move(vertices));
+    mesh->SetUV({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+    mesh->SetTriangles({0, 1, 2, 0, 2, 3});
+    mesh->RecalculateNormals();
+    mesh->RecalculateBounds();
+    mesh->SetTangents(std::vector<platform::Vec4>(4, {1, 0, 0, -1}));
+  }
+  if (!object.GetComponent<platform::MeshCollider>()) object.AddComponent<platform::MeshCollider>();
+}
+
+}  // namespace tintora

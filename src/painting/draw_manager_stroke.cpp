@@ -1,0 +1,189 @@
+// The per-frame stroke step: a touch-down on the paint quad takes a
+// snapshot, builds the region mask under the finger and paints a first dab;
+// a held, moving pointer paints a segment from the last painted texel; the
+// release chimes and leaves an effect. A segment is painted on the GPU: the
+// rows of its working box are drawn as one batch of line primitives into
+// the paint layer with pass 0 of the stroke material.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "painting/draw_manager.h"
+#include "painting/row_rasteriser.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+#include "platform/gfx/camera.h"
+#include "platform/gfx/gl.h"
+#include "platform/gfx/material.h"
+#include "platform/gfx/render_target.h"
+#include "platform/gfx/texture.h"
+#include "platform/scene/instantiate.h"
+#include "platform/tween/ease.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/rect_tweens.h"
+#include "platform/ui/ui_raycast.h"
+#include "sound/sound_manager.h"
+
+namespace tintora {
+
+using platform::Vec2;
+using platform::Vec3;
+using Sound = SoundManager::Sound;
+
+namespace {
+
+void PlaySfx(Sound sound) {
+  if (SoundManager::instance) SoundManager::instance->PlaySfx(sound);
+}
+
+}  // namespace
+
+void DrawManager::Update() {
+  if (!Drawing || mode != Mode::Draw) return;
+  const platform::Input& input = platform::Engine::Current().input();
+  const Vec2 pointer = input.mousePosition();
+
+  if (input.GetMouseButtonDown(0)) {
+    if (IsPointerOverUIObject()) {
+      isOverUIObject = true;
+    } else if (!isOverUIObject) {
+      // A touch-down on the picture (or beside it).
+      if (!CastPointer(pointer)) return;
+      if (TopBanner) SlideTopBar(TopBanner->rect().height + 30);
+      const Vec2 p = TexelOfHit();
+      SaveUndo();
+      FillMask(p, p);
+      if (blitMaterial_) {
+        blitMaterial_->SetTexture("_MaskTex", FinalTex_.get());
+        blitMaterial_->SetVector("_FirstPos", {p.x, p.y, 0, 0});
+      }
+      Line(p, p);
+      lastMPos_ = p;
+      PlayTouchDownSound();
+      return;  // a release in the same frame is not handled
+    }
+  }
+
+  if (input.GetMouseButton(0) && !isOverUIObject) {
+    // A finger that slides onto the UI paints this last segment, then stops.
+    if (IsPointerOverUIObject()) isOverUIObject = true;
+    if (!CastPointer(pointer)) return;
+    const Vec2 p = TexelOfHit();
+    const Vec2 d = p - lastMPos_;
+    if (d.x * d.x + d.y * d.y < 1e-10f) return;
+    // A sticker is placed at touch-down only.
+    if (playMode == PlayMode::Paint || playMode == PlayMode::Pattern) Line(p, lastMPos_);
+    lastMPos_ = p;
+  }
+
+  if (input.GetMouseButtonUp(0)) {
+    if (!isOverUIObject) {
+      PlaySfx(Sound::FinishDrawing);
+      SpawnEffect(pointer);
+    }
+    SlideTopBar(0);
+    isOverUIObject = false;
+  }
+}
+
+bool DrawManager::IsPointerOverUIObject() const {
+  return !platform::RaycastAll(platform::Engine::Current().input().mousePosition()).empty();
+}
+
+bool DrawManager::CastPointer(Vec2 screen) {
+  const platform::Camera* cam = platform::Camera::main();
+  if (!cam) return false;
+  const auto found = platform::Physics::Raycast(cam->ScreenPointToRay(screen),
+                                                std::numeric_limits<float>::infinity(), layerMask);
+  if (!found) return false;
+  hit = *found;
+  return true;
+}
+
+Vec2 DrawManager::TexelOfHit() const {
+  return {hit.textureCoord.x * static_cast<float>(TextureDimensions.w),
+          hit.textureCoord.y * static_cast<float>(TextureDimensions.h)};
+}
+
+void DrawManager::PlayTouchDownSound() const {
+  if (drawMode == DrawMode::Fill) PlaySfx(playMode == PlayMode::Pattern ? Sound::OnBrush : Sound::OnFill);
+  else if (drawMode == DrawMode::Brush) PlaySfx(playMode == PlayMode::Sticker ? Sound::OnFill : Sound::OnBrush);
+}
+
+void DrawManager::SlideTopBar(float y) {
+  if (!TopBanner) return;
+  platform::TweenAnchorPosY(*TopBanner, y, kTopBarSeconds).SetEase(platform::Ease::Flash);
+}
+
+void DrawManager::SpawnEffect(Vec2 screen) {
+  if (!Effect) return;
+  platform::SceneObject* copy = platform::Instantiate(*Effect, &object());
+  if (!copy) return;
+  Vec3 world{screen.x, screen.y, 0};
+  if (const platform::Camera* cam = platform::Camera::main()) world = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+  world.z = 0;
+  copy->transform.localPosition = world;
+  platform::Destroy(*copy, kEffectLifetime);
+}
+
+// The region mask of the pixel under `from`, uploaded into FinalTex_. Only
+// the mask pixels the fill may have changed are copied into the texture.
+void DrawManager::FillMask(Vec2 from, Vec2 to) {
+  const auto& dims = TextureDimensions;
+  data.SetData(from, to, static_cast<float>(dims.PixelCount()), SizeOf(dims));
+  if (!FinalTex_) return;
+  regionFill_.FillMask(fillable_, from);
+  const PixelBox changed = regionFill_.ChangedBox();
+  if (changed.Empty()) return;
+  const auto mask = regionFill_.Mask();
+  if (regionFill_.MaskDimensions() != dims) return;
+  auto px = FinalTex_->pixels();
+  const std::size_t w = static_cast<std::size_t>(dims.w);
+  for (int y = changed.min_y; y <= changed.max_y; ++y) {
+    const std::size_t row = static_cast<std::size_t>(y) * w;
+    std::memcpy(&px[row + static_cast<std::size_t>(changed.min_x)], &mask[(row + changed.min_x) * 4],
+                static_cast<std::size_t>(changed.Width()) * 4);
+  }
+  FinalTex_->Apply();
+}
+
+void DrawManager::Line(Vec2 from, Vec2 to) {
+  if (!renderTexture_ || !blitMaterial_) return;
+  const auto& dims = TextureDimensions;
+  data.SetData(from, to, static_cast<float>(BrushSize_), SizeOf(dims));
+  const RowCoverage cover = CoverRows(data, dims);
+  if (cover.Empty()) return;
+
+  platform::RenderTarget::SetActive(renderTexture_.get());
+  platform::GL::PushMatrix();
+  platform::GL::LoadPixelMatrix(static_cast<float>(dims.w), static_cast<float>(dims.h));
+  blitMaterial_->SetTexture("_OutlineTex", MaskrenderTexture_.get());
+  blitMaterial_->SetVector("_From", {from.x, from.y, 0, 0});
+  blitMaterial_->SetColor("_Color", color_);
+  blitMaterial_->SetVector("_To", {to.x, to.y, 0, 0});
+  blitMaterial_->SetVector("_Size", {static_cast<float>(dims.w), static_cast<float>(dims.h), 0, 0});
+  blitMaterial_->SetFloat("_Rad", static_cast<float>(BrushSize_));
+  blitMaterial_->SetPass(0);
+  // Every row of the segment in one batch: one draw call.
+  platform::GL::Begin(platform::GL::Mode::Lines);
+  platform::GL::Color(color_);
+  ForEachRowRun(cover, [this](const FloodFillRange& run) { FillLine(run); });
+  platform::GL::End();
+  platform::GL::PopMatrix();
+  platform::RenderTarget::SetActive(nullptr);
+}
+
+// Row Y's run StartX..EndX as one line reaching a column past each end.
+void DrawManager::FillLine(const FloodFillRange& run) {
+  DrawLine({static_cast<float>(run.EndX + 1), static_cast<float>(run.Y), 0},
+           {static_cast<float>(run.StartX - 1), static_cast<float>(run.Y), 0});
+}
+
+// One row line inside the open batch; row y is drawn at height y + 1.
+void DrawManager::DrawLine(Vec3 from, Vec3 to) {
+  platform::GL::Vertex3(from.x, from.y + 1, 0);
+  platform::GL::Vertex3(to.x, to.y + 1, 0);
+}
+
+}  // namespace tintora

@@ -1,0 +1,121 @@
+// The paint layer as a whole: opening a picture, the undo stack of GPU
+// snapshots, clearing, and finishing (the artwork rendered, stored and shown).
+#include "catalogue/game_manager.h"
+#include "painting/artwork_record.h"
+#include "painting/draw_manager.h"
+#include "painting/texture_store.h"
+#include "platform/core/scene_object.h"
+#include "platform/gfx/graphics.h"
+#include "platform/gfx/material.h"
+#include "platform/gfx/render_target.h"
+#include "platform/gfx/texture.h"
+#include "platform/ui/raw_image.h"
+#include "sound/sound_manager.h"
+
+namespace tintora {
+
+using platform::RenderTarget;
+using platform::Texture;
+using Sound = SoundManager::Sound;
+
+namespace {
+
+void PlaySfx(Sound sound) {
+  if (SoundManager::instance) SoundManager::instance->PlaySfx(sound);
+}
+
+// The record key of the selected picture; none without a main flow.
+std::optional<std::string> SelectedRecordKey() {
+  if (!GameManager::instance) return std::nullopt;
+  return ArtworkRecordKey(GameManager::instance->SelectedImageID());
+}
+
+}  // namespace
+
+void DrawManager::Play() {
+  if (!renderTexture_ || !MaskrenderTexture_) return;
+  const int w = TextureDimensions.w, h = TextureDimensions.h;
+  const auto key = SelectedRecordKey();
+  std::unique_ptr<Texture> stored = key ? TextureStore::ReadTextureFromStore(*key) : nullptr;
+
+  // The outline copy: the line art as the picture camera rendered it.
+  RenderTarget::SetActive(MaskrenderTexture_.get());
+  MaskTex_ = Texture::Create({.width = w, .height = h, .mipmaps = false});
+  MaskTex_->ReadPixels({0, 0, w, h}, 0, 0);
+  MaskTex_->Apply();
+  RenderTarget::SetActive(nullptr);
+
+  // Built once per picture: every fill of this picture reads it.
+  fillable_ = FillableMap(MaskTex_->bytes(), TextureDimensions, Tollerance_);
+
+  // A record of another size is scaled to the layer by the full-target pass.
+  platform::Graphics::Blit(stored ? *stored : *MaskTex_, renderTexture_.get());
+  Drawing = true;
+}
+
+void DrawManager::SaveUndo() {
+  FadeUndoButton(0);
+  if (!renderTexture_) return;
+  auto snapshot = RenderTarget::Create({.width = TextureDimensions.w, .height = TextureDimensions.h, .depth = false});
+  if (!snapshot) return;
+  platform::Graphics::CopyTexture(*renderTexture_, *snapshot);
+  UndoElement.push_back(std::move(snapshot));
+  if (UndoCount >= kMaxUndo) UndoElement.erase(UndoElement.begin());
+  else ++UndoCount;
+}
+
+void DrawManager::Undo() {
+  if (UndoCount >= 1 && !UndoElement.empty()) {
+    if (renderTexture_) platform::Graphics::CopyTexture(*UndoElement.back(), *renderTexture_);
+    UndoElement.pop_back();
+    --UndoCount;
+  }
+  if (UndoCount == 0) FadeUndoButton(1);
+}
+
+void DrawManager::Clear() {
+  if (MaskTex_ && renderTexture_) platform::Graphics::Blit(*MaskTex_, renderTexture_.get());
+  DropUndo();
+  FadeUndoButton(1);
+  PlaySfx(Sound::TrashBin);
+}
+
+void DrawManager::Valide() {
+  PlaySfx(Sound::ShareYourArt);
+  if (!renderTexture_ || !FinalMaterial_) return;
+  const int w = TextureDimensions.w, h = TextureDimensions.h;
+  RenderTarget* target = RenderTarget::GetTemporary(w, h);
+  if (!target) return;
+  BindLayers();
+  // The final material reads both layers itself; the source it is handed
+  // as "_MainTex" plays no part.
+  platform::Graphics::Blit(*renderTexture_, target, FinalMaterial_.get(), 0);
+  ShareTexture = Texture::Create({.width = w, .height = h, .mipmaps = true});
+  RenderTarget::SetActive(target);
+  ShareTexture->ReadPixels({0, 0, w, h}, 0, 0);
+  ShareTexture->Apply();
+  RenderTarget::SetActive(nullptr);
+  RenderTarget::ReleaseTemporary(target);
+
+  if (ShareRawimage) ShareRawimage->texture = ShareTexture.get();
+  if (SharePanel) SharePanel->SetActive(true);
+  const auto key = SelectedRecordKey();
+  if (key) TextureStore::WriteTextureToStore(*key, *ShareTexture);
+  if (GameManager::instance)
+    if (platform::RawImage* thumbnail = GameManager::instance->SelectedImage()) {
+      // The thumbnail keeps its own copy: ShareTexture is replaced by the
+      // next finish, while this picture's thumbnail must go on showing it.
+      auto copy = Texture::Create({.width = w, .height = h, .mipmaps = true});
+      copy->SetPixels(ShareTexture->pixels());
+      copy->Apply();
+      thumbnail->texture = copy.get();
+      thumbnails_[GameManager::instance->SelectedImageID()] = std::move(copy);
+    }
+}
+
+void DrawManager::DropUndo() {
+  UndoCount = 0;
+  UndoElement.clear();
+}
+
+}  // namespace tintora

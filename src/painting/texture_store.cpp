@@ -1,0 +1,48 @@
+#include "painting/texture_store.h"
+
+#include <cstring>
+
+#include "painting/artwork_record.h"
+#include "platform/core/log.h"
+#include "platform/gfx/texture.h"
+#include "platform/store/preference_store.h"
+
+namespace tintora {
+
+namespace {
+platform::PreferenceStore* g_store = nullptr;
+}  // namespace
+
+void TextureStore::SetStore(platform::PreferenceStore* store) { g_store = store; }
+platform::PreferenceStore* TextureStore::store() { return g_store; }
+
+void TextureStore::WriteTextureToStore(std::string_view tag, const platform::Texture& tex) {
+  if (!g_store) return;
+  platform::Image image{tex.width(), tex.height(), {}};
+  const auto bytes = tex.bytes();
+  image.rgba.assign(bytes.begin(), bytes.end());
+  const auto record = EncodeArtworkRecord(image);
+  if (!record) {
+    platform::log::Warn("artwork.encode_failed", "the artwork under " + std::string(tag) + " could not be encoded");
+    return;
+  }
+  g_store->SetString(tag, *record);
+  g_store->Save();
+}
+
+std::unique_ptr<platform::Texture> TextureStore::ReadTextureFromStore(std::string_view tag) {
+  if (!g_store) return nullptr;
+  const auto record = g_store->FindString(tag);
+  if (!record || record->empty()) return nullptr;
+  auto image = DecodeArtworkRecord(*record);
+  if (!image) return nullptr;
+  auto tex = platform::Texture::Create({.width = image->width, .height = image->height});
+  if (!tex) return nullptr;
+  auto px = tex->pixels();
+  if (image->rgba.size() != px.size_bytes()) return nullptr;
+  std::memcpy(px.data(), image->rgba.data(), image->rgba.size());
+  tex->Apply();
+  return tex;
+}
+
+}  // namespace tintora

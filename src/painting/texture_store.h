@@ -1,0 +1,39 @@
+// One image per key in the preference store: the key's string value is the
+// artwork record of the image (Base64 of a PNG, top row first; see
+// artwork_record.h). Reading checks the value at the border: an absent or
+// empty value, text that is not Base64, bytes that are not a PNG, or a PNG
+// over the codec's size limits (checked from its header, before any pixel
+// buffer exists) all read as no texture.
+//
+// The store is an app service: the app hands it over once with SetStore
+// before any scene is built. Without one, nothing is written and every
+// read finds nothing.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+namespace platform {
+class PreferenceStore;
+class Texture;
+}  // namespace platform
+
+namespace tintora {
+
+class TextureStore {
+ public:
+  // The store records go to (not owned; must outlive its use). nullptr: none.
+  static void SetStore(platform::PreferenceStore* store);
+  static platform::PreferenceStore* store();
+
+  // Stores `tex`'s CPU pixels under `tag` and folds the store's log into its
+  // file at once. Does nothing without a store or for an image the PNG
+  // encoder refuses.
+  static void WriteTextureToStore(std::string_view tag, const platform::Texture& tex);
+  // A new texture (no mip levels, bilinear) decoded from the value under
+  // `tag`, taking the stored image's size; nullptr when there is none or it
+  // is refused.
+  static std::unique_ptr<platform::Texture> ReadTextureFromStore(std::string_view tag);
+};
+
+}  // namespace tintora
