@@ -1,20 +1,30 @@
-// PNG encode and decode of a full-size colouring page (1080x1500): ours
+// PNG encode and decode of a full-size finished page (1080x1500): ours
 // (libdeflate writer, libspng reader) against libpng at its default level
-// and at level 1, and stb_image_write / stb_image. The page is line art
-// with anti-aliased outlines, flat colour regions and a few regions of
-// glitter noise, like a finished artwork record. Each encoder reports the
-// file size as the "bytes" counter.
+// (zlib's 6) and at level 1, and stb_image_write / stb_image, all on the same
+// pixels. Decoders all read the file our encoder writes. Each encoder reports
+// the file size as the "bytes" counter; the size lines show them side by side.
+//
+// Also the preference-store write of one artwork record (the Base64 text of a
+// glitter-covered page's PNG, about 2.3 MB) against the floor of a durable
+// write: the same bytes written to a file and fsync'd.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <png.h>
 #include <stb_image.h>
+#include <unistd.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <random>
+#include <filesystem>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "compare.h"
+#include "painted_page.h"
+#include "platform/store/base64.h"
 #include "platform/store/png_codec.h"
+#include "platform/store/preference_store.h"
 
 extern "C" unsigned char* stbi_write_png_to_mem(const unsigned char* pixels, int stride_bytes, int x, int y, int n,
                                                 int* out_len);
@@ -23,83 +33,34 @@ namespace {
 
 constexpr int kW = 1080, kH = 1500;
 
-// Bottom-up RGBA.
-const std::vector<std::uint8_t>& Page() {
-  static const std::vector<std::uint8_t> page = [] {
-    std::vector<std::uint8_t> px(static_cast<std::size_t>(kW) * kH * 4, 255);
-    std::mt19937 rng(7);
-    std::uniform_real_distribution<float> U(0, 1);
-    struct Shape { float cx, cy, r; std::uint8_t c[3]; int kind; };  // kind 0 blank, 1 flat, 2 glitter
-    std::vector<Shape> shapes;
-    for (int i = 0; i < 45; ++i) {
-      Shape s{U(rng) * kW, U(rng) * kH, 40 + U(rng) * 160, {}, 0};
-      for (auto& c : s.c) c = static_cast<std::uint8_t>(40 + U(rng) * 215);
-      const float k = U(rng);
-      s.kind = k < 0.3f ? 0 : (k < 0.85f ? 1 : 2);
-      shapes.push_back(s);
-    }
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) {
-        std::uint8_t* p = &px[(static_cast<std::size_t>(y) * kW + x) * 4];
-        for (const Shape& s : shapes) {
-          const float d = std::hypot(x - s.cx, y - s.cy) - s.r;
-          if (d < -2 && s.kind > 0) {  // inside: the fill of the topmost shape wins
-            for (int k = 0; k < 3; ++k) p[k] = s.c[k];
-            if (s.kind == 2 && (rng() & 3) == 0) {
-              const int v = static_cast<int>(rng() % 120) - 40;
-              for (int k = 0; k < 3; ++k) p[k] = static_cast<std::uint8_t>(std::clamp(s.c[k] + v, 0, 255));
-            }
-          }
-          // A 3-pixel outline with one pixel of anti-aliasing each side.
-          const float a = std::clamp(2.5f - std::abs(d + 0.5f), 0.f, 1.f);
-          if (a > 0)
-            for (int k = 0; k < 3; ++k) p[k] = static_cast<std::uint8_t>(p[k] * (1 - a));
-        }
-      }
-    return px;
-  }();
-  return page;
-}
-
-const std::vector<std::uint8_t>& TopDown() {
-  static const std::vector<std::uint8_t> td = [] {
-    std::vector<std::uint8_t> out(Page().size());
-    const std::size_t row = static_cast<std::size_t>(kW) * 4;
-    for (int y = 0; y < kH; ++y) std::memcpy(&out[y * row], &Page()[(kH - 1 - y) * row], row);
-    return out;
-  }();
-  return td;
-}
+// Built before any benchmark runs, so no timing includes it.
+struct Pixels {
+  std::vector<std::uint8_t> bottom_up = bench::PaintedPage(kW, kH);
+  std::vector<std::uint8_t> top_down = bench::TopRowFirst(bottom_up, kW, kH);
+  std::vector<std::uint8_t> ours_file = platform::EncodePng(kW, kH, bottom_up).value();
+};
+const Pixels* g_px = nullptr;
 
 void BM_OurEncode(benchmark::State& state) {
   const platform::PngEncodeOptions opt{.level = static_cast<int>(state.range(0))};
   std::size_t size = 0;
   for (auto _ : state) {
-    auto png = platform::EncodePng(kW, kH, Page(), opt);
+    auto png = platform::EncodePng(kW, kH, g_px->bottom_up, opt);
     size = png->size();
     benchmark::DoNotOptimize(png->data());
   }
   state.counters["bytes"] = static_cast<double>(size);
 }
-BENCHMARK(BM_OurEncode)->Arg(0)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->ArgName("level");
-
-void BM_OurDecode(benchmark::State& state) {
-  const auto png = platform::EncodePng(kW, kH, Page()).value();
-  for (auto _ : state) {
-    auto img = platform::DecodePng(png);
-    benchmark::DoNotOptimize(img->rgba.data());
-  }
-  state.counters["bytes"] = static_cast<double>(png.size());
-}
-BENCHMARK(BM_OurDecode)->Unit(benchmark::kMillisecond);
 
 void WriteToVector(png_structp png, png_bytep data, png_size_t n) {
   auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
   out->insert(out->end(), data, data + n);
 }
 
+// libpng's usual write path; level -1 leaves zlib's default.
 std::vector<std::uint8_t> LibpngEncode(int level) {
   std::vector<std::uint8_t> out;
+  out.reserve(1 << 20);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   if (setjmp(png_jmpbuf(png))) std::abort();
@@ -108,7 +69,7 @@ std::vector<std::uint8_t> LibpngEncode(int level) {
                PNG_FILTER_TYPE_DEFAULT);
   if (level >= 0) png_set_compression_level(png, level);
   std::vector<png_bytep> rows(kH);
-  for (int y = 0; y < kH; ++y) rows[y] = const_cast<png_bytep>(&TopDown()[static_cast<std::size_t>(y) * kW * 4]);
+  for (int y = 0; y < kH; ++y) rows[y] = const_cast<png_bytep>(&g_px->top_down[static_cast<std::size_t>(y) * kW * 4]);
   png_set_rows(png, info, rows.data());
   png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
   png_destroy_write_struct(&png, &info);
@@ -117,39 +78,47 @@ std::vector<std::uint8_t> LibpngEncode(int level) {
 
 void BM_LibpngEncode(benchmark::State& state) {
   std::size_t size = 0;
-  for (auto _ : state) size = LibpngEncode(static_cast<int>(state.range(0))).size();
+  for (auto _ : state) {
+    auto png = LibpngEncode(static_cast<int>(state.range(0)));
+    size = png.size();
+    benchmark::DoNotOptimize(png.data());
+  }
   state.counters["bytes"] = static_cast<double>(size);
 }
-BENCHMARK(BM_LibpngEncode)->Arg(-1)->Arg(1)->Unit(benchmark::kMillisecond)->ArgName("level");  // -1: its default
-
-void BM_LibpngDecode(benchmark::State& state) {
-  const auto file = LibpngEncode(-1);
-  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kW) * kH * 4);
-  for (auto _ : state) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    png_image_begin_read_from_memory(&image, file.data(), file.size());
-    image.format = PNG_FORMAT_RGBA;
-    png_image_finish_read(&image, nullptr, pixels.data(), -kW * 4, nullptr);  // bottom-up like ours
-    benchmark::DoNotOptimize(pixels.data());
-  }
-  state.counters["bytes"] = static_cast<double>(file.size());
-}
-BENCHMARK(BM_LibpngDecode)->Unit(benchmark::kMillisecond);
 
 void BM_StbEncode(benchmark::State& state) {
   int len = 0;
   for (auto _ : state) {
-    unsigned char* png = stbi_write_png_to_mem(TopDown().data(), kW * 4, kW, kH, 4, &len);
+    unsigned char* png = stbi_write_png_to_mem(g_px->top_down.data(), kW * 4, kW, kH, 4, &len);
     benchmark::DoNotOptimize(png);
     std::free(png);
   }
   state.counters["bytes"] = len;
 }
-BENCHMARK(BM_StbEncode)->Unit(benchmark::kMillisecond);
+
+void BM_OurDecode(benchmark::State& state) {
+  for (auto _ : state) {
+    auto img = platform::DecodePng(g_px->ours_file);
+    benchmark::DoNotOptimize(img->rgba.data());
+  }
+}
+
+// libpng's simplified API, bottom row first like ours (negative stride).
+void BM_LibpngDecode(benchmark::State& state) {
+  const auto& file = g_px->ours_file;
+  for (auto _ : state) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kW) * kH * 4);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    png_image_begin_read_from_memory(&image, file.data(), file.size());
+    image.format = PNG_FORMAT_RGBA;
+    png_image_finish_read(&image, nullptr, pixels.data(), -kW * 4, nullptr);
+    benchmark::DoNotOptimize(pixels.data());
+  }
+}
 
 void BM_StbDecode(benchmark::State& state) {
-  const auto file = LibpngEncode(-1);
+  const auto& file = g_px->ours_file;
   for (auto _ : state) {
     int w = 0, h = 0, n = 0;
     unsigned char* px = stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &w, &h, &n, 4);
@@ -157,8 +126,81 @@ void BM_StbDecode(benchmark::State& state) {
     stbi_image_free(px);
   }
 }
-BENCHMARK(BM_StbDecode)->Unit(benchmark::kMillisecond);
+
+// [SECTION] Durable record writes
+
+struct TempFolder {
+  std::filesystem::path path;
+  TempFolder() {
+    std::string t = (std::filesystem::temp_directory_path() / "tintora-bench-XXXXXX").string();
+    if (!mkdtemp(t.data())) std::abort();
+    path = t;
+  }
+  ~TempFolder() { std::filesystem::remove_all(path); }
+};
+
+const std::string& GlitterRecord() {
+  static const std::string record = [] {
+    const auto px = bench::PaintedPage(kW, kH, bench::kGlitterPage);
+    return platform::Base64Encode(platform::EncodePng(kW, kH, px).value());
+  }();
+  return record;
+}
+
+void BM_StoreSetRecord(benchmark::State& state) {
+  TempFolder dir;
+  auto store = platform::PreferenceStore::Open(dir.path / "prefs.db");
+  const std::string& record = GlitterRecord();
+  for (auto _ : state) {
+    if (!store->SetString("image_1", record)) state.SkipWithError("SetString failed");
+  }
+  state.counters["bytes"] = static_cast<double>(record.size());
+}
+
+void BM_FileWriteFsync(benchmark::State& state) {
+  TempFolder dir;
+  const std::string file = (dir.path / "record.txt").string();
+  const std::string& record = GlitterRecord();
+  for (auto _ : state) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || ::write(fd, record.data(), record.size()) != static_cast<ssize_t>(record.size()) ||
+        ::fsync(fd) != 0) {
+      state.SkipWithError("file write failed");
+    }
+    if (fd >= 0) ::close(fd);
+  }
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  const Pixels pixels;
+  g_px = &pixels;
+  GlitterRecord();
+  using benchmark::kMillisecond;
+  benchmark::RegisterBenchmark("encode/ours", BM_OurEncode)->Arg(0)->ArgName("level")->Unit(kMillisecond);
+  benchmark::RegisterBenchmark("encode/ours", BM_OurEncode)->Arg(1)->ArgName("level")->Unit(kMillisecond);
+  benchmark::RegisterBenchmark("encode/libpng", BM_LibpngEncode)->Arg(-1)->ArgName("level")->Unit(kMillisecond);
+  benchmark::RegisterBenchmark("encode/libpng", BM_LibpngEncode)->Arg(1)->ArgName("level")->Unit(kMillisecond);
+  benchmark::RegisterBenchmark("encode/stb", BM_StbEncode)->Unit(kMillisecond);
+  benchmark::RegisterBenchmark("decode/ours", BM_OurDecode)->Unit(kMillisecond);
+  benchmark::RegisterBenchmark("decode/libpng", BM_LibpngDecode)->Unit(kMillisecond);
+  benchmark::RegisterBenchmark("decode/stb", BM_StbDecode)->Unit(kMillisecond);
+  benchmark::RegisterBenchmark("store/set_record", BM_StoreSetRecord)->Unit(kMillisecond)->UseRealTime();
+  benchmark::RegisterBenchmark("store/file_write_fsync", BM_FileWriteFsync)->Unit(kMillisecond)->UseRealTime();
+
+  bench::ShowSize("png_ours", "encode/ours/level:0");
+  bench::ShowSize("png_ours_level1", "encode/ours/level:1");
+  bench::ShowSize("png_libpng6", "encode/libpng/level:-1");
+  bench::ShowSize("png_libpng1", "encode/libpng/level:1");
+  bench::ShowSize("png_stb", "encode/stb");
+  bench::ShowSize("store_record", "store/set_record/real_time");
+  bench::Compare("png_encode_vs_libpng6", "encode/ours/level:0", "encode/libpng/level:-1");
+  bench::Compare("png_encode_vs_libpng1", "encode/ours/level:0", "encode/libpng/level:1");
+  bench::Compare("png_encode_vs_stb", "encode/ours/level:0", "encode/stb");
+  bench::Compare("png_decode_vs_libpng", "decode/ours", "decode/libpng");
+  bench::Compare("png_decode_vs_stb", "decode/ours", "decode/stb");
+  bench::Compare("store_write_record_vs_file_fsync", "store/set_record/real_time",
+                 "store/file_write_fsync/real_time");
+  return bench::RunAndCompare(argc, argv);
+}
