@@ -1,0 +1,213 @@
+// Artwork records on a headless GL engine (llvmpipe here), at 1080x1500.
+//
+// Finishing: the layers drawn into a render target (one full-target pass),
+// read back into a texture, PNG-encoded, Base64-encoded and written to the
+// preference store, until durable; held against libpng's default-level
+// encode of the same pixels alone.
+//
+// Catalogue start: 30 artwork records read from the preference store,
+// Base64-decoded and loaded into textures (Texture::LoadImage: PNG decode and
+// upload), until the GPU has them (glFinish); held against the same with
+// libpng's decoder in place of ours, and against the floor, a memcpy of the
+// 30 pixel arrays. The steps of one record are timed alone as well.
+#include <benchmark/benchmark.h>
+#include <png.h>
+
+#include <GLES3/gl3.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "compare.h"
+#include "painted_page.h"
+#include "platform/core/engine.h"
+#include "platform/gfx/graphics.h"
+#include "platform/gfx/render_target.h"
+#include "platform/gfx/texture.h"
+#include "platform/store/base64.h"
+#include "platform/store/png_codec.h"
+#include "platform/store/preference_store.h"
+
+namespace {
+
+constexpr int kW = 1080, kH = 1500;
+constexpr int kRecords = 30;
+
+struct TempFolder {
+  std::filesystem::path path;
+  TempFolder() {
+    std::string t = (std::filesystem::temp_directory_path() / "tintora-bench-XXXXXX").string();
+    if (!mkdtemp(t.data())) std::abort();
+    path = t;
+  }
+  ~TempFolder() { std::filesystem::remove_all(path); }
+};
+
+std::string Key(int i) { return "image_" + std::to_string(i); }
+
+struct Setup {
+  platform::Engine engine{
+      {.window = platform::WindowDesc{.width = 64, .height = 64, .headless = true, .resizable = false}}};
+  TempFolder dir;
+  std::unique_ptr<platform::PreferenceStore> store = platform::PreferenceStore::Open(dir.path / "prefs.db");
+  std::vector<std::uint8_t> page = bench::PaintedPage(kW, kH);
+  std::vector<std::uint8_t> top_down = bench::TopRowFirst(page, kW, kH);
+  std::unique_ptr<platform::Texture> layers = platform::Texture::Create({.width = kW, .height = kH});
+  std::unique_ptr<platform::RenderTarget> target = platform::RenderTarget::Create({.width = kW, .height = kH});
+  std::string record;
+
+  Setup() {
+    std::memcpy(layers->pixels().data(), page.data(), page.size());
+    layers->Apply();
+    record = platform::Base64Encode(platform::EncodePng(kW, kH, page).value());
+    for (int i = 1; i <= kRecords; ++i) store->SetString(Key(i), record);
+    glFinish();
+  }
+};
+Setup* g = nullptr;
+
+// [SECTION] Finishing
+
+void BM_Finish(benchmark::State& state) {
+  auto readback = platform::Texture::Create({.width = kW, .height = kH});
+  for (auto _ : state) {
+    platform::Graphics::Blit(*g->layers, g->target.get());
+    platform::RenderTarget::SetActive(g->target.get());
+    readback->ReadPixels({0, 0, kW, kH}, 0, 0);
+    platform::RenderTarget::SetActive(nullptr);
+    const auto png = readback->EncodeToPng();
+    const std::string text = platform::Base64Encode(*png);
+    if (!g->store->SetString("image_finish", text)) state.SkipWithError("SetString failed");
+  }
+}
+
+void WriteToVector(png_structp png, png_bytep data, png_size_t n) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + n);
+}
+
+void BM_LibpngEncodeDefault(benchmark::State& state) {
+  for (auto _ : state) {
+    std::vector<std::uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) std::abort();
+    png_set_write_fn(png, &out, WriteToVector, nullptr);
+    png_set_IHDR(png, info, kW, kH, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_bytep> rows(kH);
+    for (int y = 0; y < kH; ++y) rows[y] = &g->top_down[static_cast<std::size_t>(y) * kW * 4];
+    png_set_rows(png, info, rows.data());
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_destroy_write_struct(&png, &info);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+
+// [SECTION] Catalogue start
+
+void BM_CatalogueStartOurs(benchmark::State& state) {
+  for (auto _ : state) {
+    std::vector<std::unique_ptr<platform::Texture>> textures;
+    for (int i = 1; i <= kRecords; ++i) {
+      const auto text = g->store->FindString(Key(i));
+      const auto bytes = platform::Base64Decode(*text);
+      auto tex = platform::Texture::Create({.width = 1, .height = 1});
+      if (!bytes || !tex->LoadImage(*bytes)) state.SkipWithError("record refused");
+      textures.push_back(std::move(tex));
+    }
+    glFinish();
+  }
+}
+
+// The same start with libpng's simplified decoder into the texture's pixels.
+void BM_CatalogueStartLibpng(benchmark::State& state) {
+  for (auto _ : state) {
+    std::vector<std::unique_ptr<platform::Texture>> textures;
+    for (int i = 1; i <= kRecords; ++i) {
+      const auto text = g->store->FindString(Key(i));
+      const auto bytes = platform::Base64Decode(*text);
+      png_image image{};
+      image.version = PNG_IMAGE_VERSION;
+      if (!bytes || !png_image_begin_read_from_memory(&image, bytes->data(), bytes->size())) {
+        state.SkipWithError("record refused");
+        break;
+      }
+      image.format = PNG_FORMAT_RGBA;
+      auto tex = platform::Texture::Create({.width = static_cast<int>(image.width),
+                                            .height = static_cast<int>(image.height)});
+      png_image_finish_read(&image, nullptr, tex->pixels().data(), -static_cast<int>(image.width) * 4, nullptr);
+      tex->Apply();
+      textures.push_back(std::move(tex));
+    }
+    glFinish();
+  }
+}
+
+void BM_CatalogueStartMemcpy(benchmark::State& state) {
+  const std::size_t n = g->page.size();
+  for (auto _ : state) {
+    std::vector<std::vector<std::uint8_t>> arrays;
+    for (int i = 1; i <= kRecords; ++i) {
+      std::vector<std::uint8_t> a(n);
+      std::memcpy(a.data(), g->page.data(), n);
+      benchmark::DoNotOptimize(a.data());
+      arrays.push_back(std::move(a));
+    }
+    benchmark::ClobberMemory();
+  }
+}
+
+// The steps of one record alone.
+void BM_OneRead(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(g->store->FindString(Key(1))->data());
+}
+void BM_OneBase64(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(platform::Base64Decode(g->record)->data());
+}
+void BM_OneDecode(benchmark::State& state) {
+  const auto bytes = platform::Base64Decode(g->record).value();
+  for (auto _ : state) benchmark::DoNotOptimize(platform::DecodePng(bytes)->rgba.data());
+}
+void BM_OneUpload(benchmark::State& state) {
+  auto tex = platform::Texture::Create({.width = kW, .height = kH});
+  std::memcpy(tex->pixels().data(), g->page.data(), g->page.size());
+  for (auto _ : state) {
+    tex->Apply();
+    glFinish();
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Setup setup;
+  g = &setup;
+  std::printf("size record_png bytes=%zu\n", platform::Base64Decode(setup.record)->size());
+  using benchmark::kMillisecond;
+  auto reg = [](const char* name, void (*fn)(benchmark::State&)) {
+    benchmark::RegisterBenchmark(name, fn)->Unit(kMillisecond)->UseRealTime();
+  };
+  reg("finish/all_steps", BM_Finish);
+  reg("finish/libpng_default_encode", BM_LibpngEncodeDefault);
+  reg("catalogue/start_30/ours", BM_CatalogueStartOurs);
+  reg("catalogue/start_30/libpng", BM_CatalogueStartLibpng);
+  reg("catalogue/start_30/memcpy", BM_CatalogueStartMemcpy);
+  reg("catalogue/one/read", BM_OneRead);
+  reg("catalogue/one/base64", BM_OneBase64);
+  reg("catalogue/one/decode", BM_OneDecode);
+  reg("catalogue/one/upload", BM_OneUpload);
+
+  bench::Compare("finish_vs_libpng6", "finish/all_steps/real_time", "finish/libpng_default_encode/real_time");
+  bench::Compare("catalogue_start_30_vs_libpng", "catalogue/start_30/ours/real_time",
+                 "catalogue/start_30/libpng/real_time");
+  bench::Compare("catalogue_start_30_vs_memcpy", "catalogue/start_30/ours/real_time",
+                 "catalogue/start_30/memcpy/real_time");
+  const int code = bench::RunAndCompare(argc, argv);
+  g = nullptr;
+  return code;
+}
