@@ -175,6 +175,9 @@ class DrawManager : public platform::Component {
   void GlitterMode(bool State);
   void ColorMode(bool State);
   void onsliderValueChange();
+  // Fires "Normal" on the animators of the Fill, Brush, Pattern and Sticker
+  // tool buttons (not Pen); every animated button's press calls it first.
+  void DisableAllAnimation();
 
   // The undo button image's material parameter "_EffectAmount" (1 greyed).
   platform::Material* UndoButtonMaterial() const;
