@@ -1,0 +1,51 @@
+#include "painting/animated_button.h"
+
+#include "platform/ui/raw_image.h"  // game_manager.h reads a handle to one inline
+#include "catalogue/game_manager.h"
+#include "painting/draw_manager.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/animator.h"
+#include "sound/sound_manager.h"
+
+namespace tintora {
+
+using platform::Animator;
+using platform::PointerEventData;
+
+void AnimatedButton::Started() {
+  m_animator = platform::Handle<Animator>(object().GetComponent<Animator>());
+  if (Animator* a = m_animator.Get(); a && Idle) a->SetBool("Idle", true);
+}
+
+void AnimatedButton::Enabled() {
+  // On the first enabling the animator is not looked up yet; Started covers it.
+  if (Animator* a = m_animator.Get(); a && Idle) a->SetBool("Idle", true);
+}
+
+void AnimatedButton::Disabled() { object().transform.localScale = {1, 1, 1}; }
+
+void AnimatedButton::OnPointerDown(PointerEventData& data) {
+  if (data.button != PointerEventData::InputButton::Left) return;
+  if (interactable) Press();
+}
+
+void AnimatedButton::Press() {
+  if (!isActiveAndEnabled()) return;
+  if (GameManager::instance) GameManager::instance->ShowTapEffect();
+  if (!DisableSound && SoundManager::instance)
+    SoundManager::instance->PlaySfx(isCloseButton ? SoundManager::Sound::Close : SoundManager::Sound::Click);
+  CallAnimation();
+  Invoke("InvokeOnClickAction", kClickDelay, [this] { InvokeOnClickAction(); });
+}
+
+void AnimatedButton::CallAnimation() {
+  Animator* animator = m_animator.Get();
+  if (!animator) return;
+  if (DrawManager::instance) DrawManager::instance->DisableAllAnimation();
+  animator->SetTrigger("Pressed");
+  if (selectable) animator->SetTrigger("Selected");
+}
+
+void AnimatedButton::InvokeOnClickAction() { m_OnClick.Invoke(); }
+
+}  // namespace tintora
