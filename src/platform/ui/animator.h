@@ -31,6 +31,8 @@ class Animator : public Component {
   // ("ui.animator_invalid").
   bool SetController(AnimatorController controller);
   bool hasController() const { return !controller_.states.empty(); }
+  // The controller being played (empty without one).
+  const AnimatorController& controller() const { return controller_; }
 
   void SetBool(std::string_view name, bool value);
   bool GetBool(std::string_view name) const;

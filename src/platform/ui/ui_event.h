@@ -27,9 +27,23 @@ class UiEvent {
       if (l.id == id) l.fn = nullptr;
     if (depth_ == 0) Compact();
   }
+  // Removes the run-time listeners; persistent ones stay.
   void RemoveAllListeners() {
-    for (auto& l : listeners_) l.fn = nullptr;
+    for (auto& l : listeners_)
+      if (!l.persistent) l.fn = nullptr;
     if (depth_ == 0) Compact();
+  }
+  // Adds a listener that belongs to the configuration (see above).
+  ListenerId AddPersistentListener(Listener fn) {
+    listeners_.push_back({next_, std::move(fn), true});
+    return next_++;
+  }
+  // The persistent listeners, in the order they were added.
+  std::vector<Listener> persistentListeners() const {
+    std::vector<Listener> out;
+    for (const auto& l : listeners_)
+      if (l.persistent && l.fn) out.push_back(l.fn);
+    return out;
   }
   std::size_t listenerCount() const {
     std::size_t n = 0;
@@ -53,6 +67,7 @@ class UiEvent {
   struct Entry {
     ListenerId id;
     Listener fn;
+    bool persistent = false;
   };
   void Compact() { std::erase_if(listeners_, [](const Entry& e) { return !e.fn; }); }
 
