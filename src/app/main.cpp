@@ -1,5 +1,7 @@
-// The tintora binary: parses the command line, opens the window, builds the
-// first scene and runs the frame loop, optionally driven by a script.
+// The tintora binary: parses the command line, opens the window and the
+// preference store, registers the component types and the scene files,
+// builds the first scene and runs the frame loop, optionally driven by a
+// script.
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -7,13 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "app/component_types.h"
 #include "app/demo_scene.h"
+#include "app/object_locator.h"
 #include "app/options.h"
 #include "app/screenshot.h"
 #include "app/script_player.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/scene/component_registry.h"
+#include "platform/scene/scene_files.h"
 #include "platform/store/data_folder.h"
+#include "platform/store/preference_store.h"
+#include "sound/sound_manager.h"
 
 namespace {
 
@@ -65,14 +73,34 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // The settings live in the data folder; without a store the app runs with
+  // settings that are not kept.
+  std::unique_ptr<platform::PreferenceStore> preferences =
+      platform::PreferenceStore::Open(platform::DataFolder::PreferenceFile(*dataDir));
+  if (!preferences) platform::log::Warn("app.no_preferences", "running without a preference store");
+  tintora::SoundManager::SetPreferences(preferences.get());
+
+  tintora::RegisterAllTypes();
+  // A scene file that does not load is a fault of the build: stop at once.
+  std::optional<std::string> sceneFailure;
+  platform::RegisterSceneFiles(engine->scenes(), platform::ComponentRegistry::Default(),
+                               platform::SceneFilesDesc{.onError = [&](const platform::SceneLoadResult& r) {
+                                 sceneFailure = r.Message();
+                                 engine->RequestQuit();
+                               }});
   engine->scenes().Register("Demo", tintora::BuildDemoScene);
-  engine->scenes().LoadScene("Demo");
+  if (!engine->scenes().Has(options.scene)) {
+    engine.reset();
+    return UsageError("no scene "" + options.scene + "" (no " + options.scene + ".json under " +
+                      platform::SceneFolder().string() + ")");
+  }
+  engine->scenes().LoadScene(options.scene);
 
   std::unique_ptr<tintora::ScriptPlayer> player;
   if (options.script) {
     player = std::make_unique<tintora::ScriptPlayer>(
         *engine, std::move(commands), *dataDir,
-        [](const std::string&) -> std::optional<platform::Vec2> { return std::nullopt; },
+        [&](const std::string& path) { return tintora::LocateObject(engine->scenes(), path); },
         [&](const std::filesystem::path& file) { return tintora::SaveScreenshot(*engine->window(), file); });
   }
 
@@ -86,13 +114,17 @@ int main(int argc, char** argv) {
     });
   }
 
-  while (engine->Frame()) {
+  while (!sceneFailure && engine->Frame()) {
     if (options.frames && engine->clock().frameCount() >= *options.frames) break;
     // Without a display nobody can close the window: a finished script ends the run.
     if (player && options.headless && player->finished()) engine->RequestQuit();
   }
 
   int code = 0;
+  if (sceneFailure) {
+    std::fprintf(stderr, "tintora: the scene does not load:\n%s\n", sceneFailure->c_str());
+    code = 1;
+  }
   if (player && player->failure()) {
     std::fprintf(stderr, "tintora: %s\n", player->failure()->c_str());
     code = 1;
@@ -101,5 +133,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tintora: could not write the screenshot %s\n", options.screenshot->c_str());
     code = 1;
   }
+  // Scenes go before the store their components write to.
+  player.reset();
+  engine.reset();
+  tintora::SoundManager::SetPreferences(nullptr);
   return code;
 }

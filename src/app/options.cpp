@@ -23,11 +23,20 @@ std::optional<double> ParseSeconds(const std::string& s) {
   return v;
 }
 
+// Scene names are file names under assets/scenes: letters, digits, "_" and "-".
+bool IsSceneName(const std::string& s) {
+  if (s.empty() || s.size() > 64) return false;
+  for (char c : s)
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'))
+      return false;
+  return true;
+}
+
 }  // namespace
 
 const char* Usage() {
   return "usage: tintora [--data-dir DIR] [--window WxH] [--offline] [--headless] [--fixed-dt S]\n"
-         "               [--script FILE] [--screenshot FILE] [--frames N]\n"
+         "               [--script FILE] [--screenshot FILE] [--frames N] [--scene NAME]\n"
          "  --data-dir DIR     keep settings and artwork in DIR (default: the user's data folder)\n"
          "  --window WxH       window size in pixels (default 540x960)\n"
          "  --offline          behave as if there were no network\n"
@@ -35,7 +44,8 @@ const char* Usage() {
          "  --fixed-dt S       step the clock by S seconds a frame (0 < S <= 1)\n"
          "  --script FILE      play scripted input from FILE\n"
          "  --screenshot FILE  save what the window shows after the last frame as PNG\n"
-         "  --frames N         quit after N frames\n";
+         "  --frames N         quit after N frames\n"
+         "  --scene NAME       open the scene NAME (assets/scenes/NAME.json; default Demo)\n";
 }
 
 std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& args) {
@@ -74,6 +84,10 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
       auto n = v ? ParseInt(*v, 1, 100000000) : std::nullopt;
       if (!n) return "--frames needs a whole number of at least 1";
       o.frames = n;
+    } else if (a == "--scene") {
+      auto v = value();
+      if (!v || !IsSceneName(*v)) return "--scene needs a scene name (letters, digits, _ and -), for example Showcase";
+      o.scene = *v;
     } else {
       return "unknown option \"" + a + "\"";
     }

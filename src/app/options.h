@@ -8,6 +8,9 @@
 
 namespace tintora {
 
+// The scene the app opens when none is named.
+inline constexpr const char* kDefaultScene = "Demo";
+
 struct Options {
   std::optional<std::string> dataDir;  // --data-dir DIR
   int windowWidth = 540;               // --window WxH
@@ -18,6 +21,7 @@ struct Options {
   std::optional<std::string> script;   // --script FILE
   std::optional<std::string> screenshot;  // --screenshot FILE, written after the last frame
   std::optional<int> frames;           // --frames N, then quit
+  std::string scene = kDefaultScene;   // --scene NAME: the first scene (a file under assets/scenes, or "Demo")
   bool help = false;                   // --help
 };
 

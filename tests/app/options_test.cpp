@@ -12,9 +12,11 @@ TEST(Options, DefaultsAndEveryOption) {
   ASSERT_TRUE(std::holds_alternative<Options>(none));
   EXPECT_EQ(std::get<Options>(none).windowWidth, 540);
   EXPECT_EQ(std::get<Options>(none).windowHeight, 960);
+  EXPECT_EQ(std::get<Options>(none).scene, tintora::kDefaultScene);
 
   auto all = ParseOptions({"--data-dir", "/tmp/x", "--window", "720x1280", "--offline", "--headless", "--fixed-dt",
-                           "0.016", "--script", "s.txt", "--screenshot", "out.png", "--frames", "30"});
+                           "0.016", "--script", "s.txt", "--screenshot", "out.png", "--frames", "30",
+                           "--scene", "Show_case-2"});
   ASSERT_TRUE(std::holds_alternative<Options>(all)) << std::get<std::string>(all);
   const Options& o = std::get<Options>(all);
   EXPECT_EQ(*o.dataDir, "/tmp/x");
@@ -26,6 +28,7 @@ TEST(Options, DefaultsAndEveryOption) {
   EXPECT_EQ(*o.script, "s.txt");
   EXPECT_EQ(*o.screenshot, "out.png");
   EXPECT_EQ(*o.frames, 30);
+  EXPECT_EQ(o.scene, "Show_case-2");
 }
 
 TEST(Options, BadValuesAreRefused) {
@@ -34,6 +37,9 @@ TEST(Options, BadValuesAreRefused) {
       {"--window", "ax9"}, {"--window", "540x960x2"}, {"--fixed-dt", "0"}, {"--fixed-dt", "-1"},
       {"--fixed-dt", "nan"}, {"--fixed-dt", "2"}, {"--frames", "0"},    {"--frames", "10k"},
       {"--data-dir"},      {"--script", ""},     {"headless"},
+      // A scene name is a plain file name under assets/scenes, never a path.
+      {"--scene"},         {"--scene", ""},      {"--scene", "../Showcase"}, {"--scene", "a/b"},
+      {"--scene", "Show case"}, {"--scene", "Showcase.json"}, {"--scene", std::string(65, 'a')},
   };
   for (const auto& args : bad) {
     auto r = ParseOptions(args);

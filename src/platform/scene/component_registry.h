@@ -5,6 +5,7 @@
 //   registry.Register<Mover>("Mover")
 //       .Field("speed", &Mover::speed)        // type deduced from the member
 //       .Field("target", &Mover::target)      // Button* : a reference
+//       .Property("label", &Mover::label, &Mover::SetLabel)  // behind a getter and a setter
 //       .Method("Stop", &Mover::Stop);        // callable from events
 //   registry.Record<ColoringImage>("ColoringImage").Field("id", &ColoringImage::id);
 //   registry.Enum<DrawMode>("DrawMode", {{"Draw", DrawMode::Draw}, {"Zoom", DrawMode::Zoom}});
@@ -17,6 +18,8 @@
 
 #include <concepts>
 #include <deque>
+#include <functional>
+#include <optional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -63,8 +66,58 @@ class TypeBuilder {
     return *this;
   }
 
-  // Registers a method with no argument or one bool, integer, float or
-  // string argument, so that events in scene files can call it.
+  // Registers a value that the type keeps behind a getter and a setter.
+  // `get(const C&)` returns the value (its type decides how the file spells
+  // it, as for Field); `set(C&, value)` stores it, and may refuse it by
+  // returning a std::optional<std::string> with the reason, which fails the
+  // load. Either is a member function pointer or a callable. A value holding
+  // references is set once they are resolved. A copy gets the original's
+  // value, references redirected, and sets it on the copy.
+  template <class G, class S>
+  TypeBuilder& Property(std::string name, G get, S set) {
+    using V = std::remove_cvref_t<std::invoke_result_t<G&, const C&>>;
+    static_assert(std::is_invocable_v<S&, C&, V&>, "the setter takes the getter's value");
+    CheckName(name);
+    const ComponentRegistry* registry = registry_;
+    fields_->push_back(FieldInfo{
+        .name = std::move(name),
+        .typeName = FieldCodec<V>::Name(),
+        .read =
+            [get, set](const nlohmann::json& j, void* owner, ReadContext& ctx) {
+              C& self = *static_cast<C*>(owner);
+              // On the heap: deferred references write into it after this returns.
+              auto value = std::make_shared<V>(std::invoke(get, std::as_const(self)));
+              const std::size_t first = ctx.deferred().size();
+              FieldCodec<V>::Read(j, *value, ctx);
+              const std::size_t pending = ctx.deferred().size() - first;
+              if (pending == 0) {
+                if (std::optional<std::string> why = ApplySet(set, self, *value)) ctx.Fail(*why);
+                return;
+              }
+              auto left = std::make_shared<std::size_t>(pending);
+              for (std::size_t i = first; i < ctx.deferred().size(); ++i) {
+                ReadContext::Apply& apply = ctx.deferred()[i].apply;
+                apply = [inner = std::move(apply), value, left, set, owner](SceneObject* o, Component* c) {
+                  std::string why = inner(o, c);
+                  if (why.empty() && --*left == 0)
+                    if (std::optional<std::string> bad = ApplySet(set, *static_cast<C*>(owner), *value)) why = *bad;
+                  return why;
+                };
+              }
+            },
+        .copy =
+            [get, set, registry](const void* src, void* dst, const CloneMap& map) {
+              C& to = *static_cast<C*>(dst);
+              V value = std::invoke(get, std::as_const(to));
+              CopyField(V(std::invoke(get, *static_cast<const C*>(src))), value, map, *registry);
+              (void)ApplySet(set, to, value);
+            }});
+    return *this;
+  }
+
+  // Registers a method with no argument or one bool, integer, enumeration,
+  // float or string argument, so that events in scene files can call it
+  // (an enumeration takes its integer value).
   template <class R, class B>
     requires std::is_base_of_v<B, C>
   TypeBuilder& Method(std::string name, R (B::*fn)()) {
@@ -79,7 +132,7 @@ class TypeBuilder {
     AddMethod(std::move(name), scene_detail::KindOf<A>(), [fn](Component& c, const ArgValue& arg) {
       B& self = static_cast<B&>(static_cast<C&>(c));
       if constexpr (std::same_as<A, bool>) (self.*fn)(std::get<bool>(arg));
-      else if constexpr (std::integral<A>) (self.*fn)(static_cast<A>(std::get<int>(arg)));
+      else if constexpr (std::integral<A> || std::is_enum_v<A>) (self.*fn)(static_cast<A>(std::get<int>(arg)));
       else if constexpr (std::floating_point<A>) (self.*fn)(static_cast<A>(std::get<float>(arg)));
       else (self.*fn)(std::get<std::string>(arg));
     });
@@ -87,6 +140,15 @@ class TypeBuilder {
   }
 
  private:
+  template <class S, class V>
+  static std::optional<std::string> ApplySet(S& set, C& self, V& value) {
+    if constexpr (std::is_void_v<std::invoke_result_t<S&, C&, V&>>) {
+      std::invoke(set, self, value);
+      return std::nullopt;
+    } else {
+      return std::invoke(set, self, value);
+    }
+  }
   void AddMethod(std::string name, ArgKind arg, std::function<void(Component&, const ArgValue&)> invoke) {
     static_assert(std::derived_from<C, Component>, "only components have methods to call");
     if (!component_) throw std::logic_error("methods belong to component types");

@@ -9,11 +9,16 @@
 //   SceneObject*, Handle<SceneObject>              references to objects
 //   C*, Handle<C> for a component type C           references to components
 //   std::shared_ptr<T> for a registered asset kind a path under assets/
+//   T* for a registered asset kind T (not a         a path under assets/; the object that
+//     scene object or component)                   holds the field keeps the asset alive
 //   std::function<void()> / <void(A)>              an event bound to a method
+//   UiEvent<> / <A>                                a list of bindings, each
+//                                                  {"target": "@Obj", "call": "Type.Method", "arg": ...}
 //   any other struct registered as a record        a JSON object of its fields
 //
 // Copies redirect references into the copied subtree; everything else is
-// copied as a value.
+// copied as a value. A UiEvent's copy carries the bindings read from the
+// file (redirected like references), never the listeners code added.
 #pragma once
 
 #include <array>
@@ -27,6 +32,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <typeinfo>
@@ -38,8 +44,24 @@
 #include "platform/core/scene_object.h"
 #include "platform/scene/read_context.h"
 #include "platform/scene/scene_types.h"
+#include "platform/ui/ui_event.h"
 
 namespace platform {
+
+class Texture;
+class TextureSource;
+
+// The asset type a field of type T* loads: T itself, except where the field
+// names a base class that several asset types share.
+template <class T>
+struct AssetTypeFor {
+  using type = T;
+};
+// Images and raw images show any texture source; a file names a texture.
+template <>
+struct AssetTypeFor<TextureSource> {
+  using type = Texture;
+};
 
 // A readable name of a C++ type for messages ("DrawManager", "Vec3").
 std::string ReadableTypeName(std::type_index type);
@@ -66,6 +88,10 @@ template <class T>
 struct IsFunction : std::false_type {};
 template <class... A>
 struct IsFunction<std::function<void(A...)>> : std::true_type {};
+template <class T>
+struct IsUiEvent : std::false_type {};
+template <class... A>
+struct IsUiEvent<UiEvent<A...>> : std::true_type {};
 
 // Objects that a reference can name: scene objects and components.
 template <class T>
@@ -103,9 +129,9 @@ template <class A>
 constexpr ArgKind KindOf() {
   using D = std::remove_cvref_t<A>;
   if constexpr (std::same_as<D, bool>) return ArgKind::Bool;
-  else if constexpr (std::integral<D>) return ArgKind::Int;
+  else if constexpr (std::integral<D> || std::is_enum_v<D>) return ArgKind::Int;
   else if constexpr (std::floating_point<D>) return ArgKind::Float;
-  else if constexpr (std::same_as<D, std::string>) return ArgKind::String;
+  else if constexpr (std::same_as<D, std::string> || std::same_as<D, std::string_view>) return ArgKind::String;
   else static_assert(sizeof(D) == 0, "event and method arguments are bool, integers, float or std::string");
 }
 
@@ -137,6 +163,44 @@ struct BoundCall {
     if (!c || !method) return;
     if (useConstant || method->arg == ArgKind::None) method->invoke(*c, constant);
     else method->invoke(*c, ToArg(method->arg, a...));
+  }
+};
+
+// The kind of value an event passes to the method it calls: None for an
+// event without arguments and for one whose argument is not a bool, integer,
+// float or string (such an event can call only methods without arguments,
+// or give them a constant "arg").
+template <class A>
+constexpr ArgKind EventArgKind() {
+  using D = std::remove_cvref_t<A>;
+  if constexpr (std::same_as<D, bool> || std::integral<D> || std::floating_point<D> || std::same_as<D, std::string>)
+    return KindOf<D>();
+  else return ArgKind::None;
+}
+template <class... A>
+constexpr ArgKind EventKindOf() {
+  if constexpr (sizeof...(A) != 1) return ArgKind::None;
+  else return (EventArgKind<A>(), ...);
+}
+
+// One binding of a UiEvent read from a scene file. The target sits behind a
+// shared slot because the binding is stored in the event's list before the
+// reference is resolved (and the list may grow in between).
+template <class... A>
+struct EventCall {
+  std::shared_ptr<Handle<Component>> target = std::make_shared<Handle<Component>>();
+  const MethodInfo* method = nullptr;
+  ArgValue constant;
+  bool useConstant = false;
+  void operator()(A... a) const {
+    Component* c = target->Get();
+    if (!c || !method) return;
+    if (useConstant || method->arg == ArgKind::None) {
+      method->invoke(*c, constant);
+      return;
+    }
+    if constexpr (EventKindOf<A...>() != ArgKind::None) method->invoke(*c, ToArg(method->arg, a...));
+    else ((void)a, ...);
   }
 };
 
@@ -358,6 +422,23 @@ struct FieldCodec<Handle<T>> {
   }
 };
 
+// A plain pointer to an asset that the component does not own: the asset is
+// kept alive by the object holding the field (see ReadContext::Pin), and by
+// its copies.
+template <class T>
+  requires(std::is_class_v<T> && !scene_detail::Referable<T>)
+struct FieldCodec<T*> {
+  using Asset = typename AssetTypeFor<std::remove_cv_t<T>>::type;
+  static std::string Name() { return "asset of " + ReadableTypeName(typeid(Asset)); }
+  static void Read(const nlohmann::json& j, T*& out, ReadContext& ctx) {
+    out = nullptr;
+    std::shared_ptr<void> asset = ctx.ReadAsset(j, typeid(Asset));
+    if (!asset) return;
+    out = static_cast<Asset*>(asset.get());
+    ctx.Pin(std::move(asset));
+  }
+};
+
 template <class T>
 struct FieldCodec<std::shared_ptr<T>> {
   static std::string Name() { return "asset of " + ReadableTypeName(typeid(T)); }
@@ -398,6 +479,45 @@ struct FieldCodec<std::function<void(A...)>> {
   }
 };
 
+template <class... A>
+  requires(sizeof...(A) <= 1)
+struct FieldCodec<UiEvent<A...>> {
+  using Call = scene_detail::EventCall<A...>;
+  static std::string Name() { return "list of event bindings"; }
+  static void Read(const nlohmann::json& j, UiEvent<A...>& out, ReadContext& ctx) {
+    if (j.is_null()) return;
+    if (!j.is_array())
+      return ctx.Fail(std::string("expected a list of calls ([{\"target\": \"@Path\", \"call\": \"Type.Method\"}]), got ") +
+                      JsonTypeName(j));
+    if (j.size() > ctx.limits().maxListLength) return ctx.Fail("list longer than the limit");
+    for (std::size_t i = 0; i < j.size(); ++i) {
+      ReadContext::Scope scope(ctx, i);
+      Call call;
+      ReferenceSpec target;
+      call.method =
+          scene_detail::ReadCall(j[i], scene_detail::EventKindOf<A...>(), target, call.constant, call.useConstant, ctx);
+      if (!call.method) continue;
+      ctx.Defer(target, [slot = call.target](SceneObject*, Component* c) {
+        *slot = Handle<Component>(c);
+        return std::string();
+      });
+      out.AddPersistentListener(std::move(call));
+    }
+  }
+  // Adds the source's persistent listeners to `dst`, file bindings redirected.
+  static void Copy(const UiEvent<A...>& src, UiEvent<A...>& dst, const CloneMap& map) {
+    for (const auto& fn : src.persistentListeners()) {
+      if (const Call* call = fn.template target<Call>()) {
+        Call copy = *call;
+        copy.target = std::make_shared<Handle<Component>>(scene_detail::Remap(call->target->Get(), map));
+        dst.AddPersistentListener(std::move(copy));
+      } else {
+        dst.AddPersistentListener(fn);
+      }
+    }
+  }
+};
+
 // [SECTION] copying
 class ComponentRegistry;
 const RecordType* FindRecordIn(const ComponentRegistry& registry, std::type_index type);
@@ -416,7 +536,10 @@ void CopyField(const T& src, T& dst, const CloneMap& map, const ComponentRegistr
       CopyField(*src, *dst, map, registry);
     }
   } else if constexpr (std::is_pointer_v<T>) {
-    dst = Remap(src, map);
+    if constexpr (Referable<std::remove_pointer_t<T>>) dst = Remap(src, map);
+    else dst = src;  // an asset
+  } else if constexpr (IsUiEvent<T>::value) {
+    FieldCodec<T>::Copy(src, dst, map);
   } else if constexpr (IsHandle<T>::value) {
     dst = T(Remap(src.Get(), map));
   } else if constexpr (IsFunction<T>::value) {

@@ -5,6 +5,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/scene/asset_pins.h"
 
 namespace platform {
 namespace {
@@ -18,7 +19,7 @@ struct Pair {
 // Checks that every component below `o` can be copied; names the first that cannot.
 bool CheckRegistered(const SceneObject& o, const ComponentRegistry& registry, std::string& why) {
   for (Component* c : o.GetComponents<Component>())
-    if (!registry.FindComponent(std::type_index(typeid(*c)))) {
+    if (!dynamic_cast<AssetPins*>(c) && !registry.FindComponent(std::type_index(typeid(*c)))) {
       why = "component " + ReadableTypeName(typeid(*c)) + " on \"" + o.Path() +
             "\" has no registered type, so it cannot be copied; register it with its fields";
       return false;
@@ -34,6 +35,12 @@ void CopyTree(const SceneObject& from, SceneObject& to, const SceneObject& copyR
   to.transform = from.transform;
   to.layer = from.layer;
   for (Component* c : from.GetComponents<Component>()) {
+    // The copy names the same assets, so it keeps them too.
+    if (const auto* pins = dynamic_cast<const AssetPins*>(c)) {
+      AssetPins& kept = to.AddComponent<AssetPins>();
+      for (const auto& asset : pins->assets()) kept.Add(asset);
+      continue;
+    }
     const ComponentType* type = registry.FindComponent(std::type_index(typeid(*c)));
     Component& copy = type->create(to);
     copy.SetEnabled(c->enabled());

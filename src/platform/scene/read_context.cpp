@@ -4,7 +4,9 @@
 #include <cctype>
 #include <system_error>
 
+#include "platform/core/scene_object.h"
 #include "platform/scene/asset_kinds.h"
+#include "platform/scene/asset_pins.h"
 #include "platform/scene/field_codec.h"
 #include "platform/scene/component_registry.h"
 
@@ -126,6 +128,13 @@ void ReadContext::Defer(ReferenceSpec spec, Apply apply) {
 void ReadContext::SetCurrentObject(SceneObject* object, std::vector<std::pair<std::string, std::string>> rewrites) {
   current_ = object;
   rewrites_ = std::move(rewrites);
+}
+
+void ReadContext::Pin(std::shared_ptr<void> asset) {
+  if (!current_) return Fail("an asset outside any object's component cannot be kept");
+  AssetPins* pins = current_->GetComponent<AssetPins>();
+  if (!pins) pins = &current_->AddComponent<AssetPins>();
+  pins->Add(std::move(asset));
 }
 
 namespace {

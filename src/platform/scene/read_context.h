@@ -96,6 +96,9 @@ class ReadContext {
   // the loader registered for `type`; the same path gives the same asset
   // within one file. Fails and returns nullptr when it cannot.
   std::shared_ptr<void> ReadAsset(const nlohmann::json& j, std::type_index type);
+  // Keeps an asset alive for as long as the object being read (through its
+  // AssetPins), for fields that point at it without owning it.
+  void Pin(std::shared_ptr<void> asset);
 
  private:
   std::string file_;

@@ -1,0 +1,28 @@
+#include "app/component_types.h"
+
+#include "app/start_event.h"
+#include "catalogue/register_catalogue_types.h"
+#include "platform/scene/component_registry.h"
+#include "platform/scene/engine_asset_kinds.h"
+#include "platform/scene/engine_types.h"
+#include "sound/register_sound_types.h"
+
+namespace tintora {
+
+void RegisterAllTypes(platform::ComponentRegistry& registry) {
+  platform::RegisterEngineTypes(registry);
+  RegisterSoundTypes(registry);
+  RegisterCatalogueTypes(registry);
+  registry.Register<StartEvent>("StartEvent").Field("onStart", &StartEvent::onStart);
+}
+
+void RegisterAllTypes() {
+  platform::RegisterEngineAssetKinds();
+  static const bool registered = [] {
+    RegisterAllTypes(platform::ComponentRegistry::Default());
+    return true;
+  }();
+  (void)registered;
+}
+
+}  // namespace tintora
