@@ -1,0 +1,75 @@
+#include "painting/painting_types.h"
+
+#include "painting/draw_manager.h"
+#include "platform/gfx/camera.h"
+#include "platform/gfx/material.h"
+#include "platform/scene/component_registry.h"
+#include "platform/ui/raw_image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/toggle.h"
+
+namespace tintora {
+
+void RegisterPaintingTypes(platform::ComponentRegistry& registry) {
+  registry.Enum<DrawMode>("DrawMode", {{"Pen", DrawMode::Pen}, {"Brush", DrawMode::Brush}, {"Fill", DrawMode::Fill}});
+  registry.Enum<PlayMode>("PlayMode",
+                          {{"Paint", PlayMode::Paint}, {"Pattern", PlayMode::Pattern}, {"Sticker", PlayMode::Sticker}});
+  registry.Enum<Mode>("Mode", {{"Draw", Mode::Draw}, {"Zoom", Mode::Zoom}});
+  registry.Enum<ColorsMode>("ColorsMode", {{"Glitter", ColorsMode::Glitter}, {"Colors", ColorsMode::Colors}});
+
+  using TB = DrawManager::ToolsButton;
+  registry.Record<TB>("ToolsButton")
+      .Field("Fill", &TB::Fill)
+      .Field("Brush", &TB::Brush)
+      .Field("Pen", &TB::Pen)
+      .Field("Pattern", &TB::Pattern)
+      .Field("Sticker", &TB::Sticker)
+      .Field("Glitter", &TB::Glitter)
+      .Field("Colors", &TB::Colors);
+
+  using D = DrawManager;
+  registry.Register<D>("DrawManager")
+      .Field("drawMode", &D::drawMode)
+      .Field("playMode", &D::playMode)
+      .Field("mode", &D::mode)
+      .Field("colorsMode", &D::colorsMode)
+      .Field("blitMaterial_", &D::blitMaterial_)
+      .Field("UiGlitterMaterial_", &D::UiGlitterMaterial_)
+      .Field("FinalMaterial_", &D::FinalMaterial_)
+      .Field("BrushSize_", &D::BrushSize_)
+      .Field("color_", &D::color_)
+      .Field("CustomSize_", &D::CustomSize_)
+      .Field("RenderMesh", &D::RenderMesh)
+      .Field("layerMask", &D::layerMask)
+      .Field("Tollerance_", &D::Tollerance_)
+      .Field("ImageCamera", &D::ImageCamera)
+      .Field("SaveCamera", &D::SaveCamera)
+      .Field("TopBanner", &D::TopBanner)
+      .Field("Effect", &D::Effect)
+      .Field("UndoButton", &D::UndoButton)
+      .Field("ShareRawimage", &D::ShareRawimage)
+      .Field("SharePanel", &D::SharePanel)
+      .Field("PermessionPanel", &D::PermessionPanel)
+      .Field("BrushSlider", &D::BrushSlider)
+      .Field("BrushSizePanel", &D::BrushSizePanel)
+      .Field("ToolsScrollView", &D::ToolsScrollView)
+      .Field("toolsButton", &D::toolsButton)
+      .Field("m_Colors", &D::m_Colors)
+      .Field("FillParent", &D::FillParent)
+      .Field("PenParent", &D::PenParent)
+      .Field("BrushParent", &D::BrushParent)
+      .Field("StickerParent", &D::StickerParent)
+      .Field("PatternParent", &D::PatternParent)
+      .Method("Setup", &D::Setup)
+      .Method("Play", &D::Play)
+      .Method("Undo", &D::Undo)
+      .Method("Clear", &D::Clear)
+      .Method("Valide", &D::Valide)
+      .Method("GlitterMode", &D::GlitterMode)
+      .Method("ColorMode", &D::ColorMode)
+      .Method("onsliderValueChange", &D::onsliderValueChange);
+}
+
+}  // namespace tintora

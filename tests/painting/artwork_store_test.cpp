@@ -1,0 +1,204 @@
+// Finishing a picture and opening it again: the artwork record written by
+// Valide (key, padded Base64 of an upright PNG that other decoders read),
+// records of another size, and records that must open the picture blank.
+#include <gtest/gtest.h>
+#include <spng.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "paint_fixture.h"
+#include "painting/texture_store.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/store/base64.h"
+#include "platform/store/png_codec.h"
+#include "platform/ui/raw_image.h"
+#include "support/temp_dir.h"
+
+namespace paint_test {
+namespace {
+
+using platform::Color32;
+
+constexpr platform::Color kRed{1, 0, 0, 1};
+
+// Top-first RGBA rows as libspng decodes them, with the size.
+struct Decoded {
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> rgba;
+};
+Decoded DecodeWithSpng(const std::vector<std::uint8_t>& png) {
+  Decoded d;
+  spng_ctx* ctx = spng_ctx_new(0);
+  spng_set_png_buffer(ctx, png.data(), png.size());
+  spng_ihdr ihdr{};
+  if (spng_get_ihdr(ctx, &ihdr) == 0) {
+    std::size_t size = 0;
+    spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size);
+    d.rgba.resize(size);
+    if (spng_decode_image(ctx, d.rgba.data(), size, SPNG_FMT_RGBA8, 0) == 0) {
+      d.w = static_cast<int>(ihdr.width);
+      d.h = static_cast<int>(ihdr.height);
+    }
+  }
+  spng_ctx_free(ctx);
+  return d;
+}
+
+std::vector<std::uint8_t> ReadAll(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::uint32_t Crc32(const std::uint8_t* p, std::size_t n) {
+  std::uint32_t c = 0xFFFFFFFFu;
+  for (std::size_t i = 0; i < n; ++i) {
+    c ^= p[i];
+    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+  }
+  return ~c;
+}
+
+// A real PNG whose header (with a correct CRC) claims width x height.
+std::vector<std::uint8_t> PngClaiming(std::uint32_t width, std::uint32_t height) {
+  platform::Image img{4, 4, std::vector<std::uint8_t>(64, 200)};
+  auto png = *platform::EncodePng(img);
+  auto put = [&](std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) png[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
+  };
+  put(16, width);  // IHDR data starts after signature (8), length (4) and type (4)
+  put(20, height);
+  put(29, Crc32(&png[12], 17));
+  return png;
+}
+
+long PeakRssKb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss;
+}
+
+class ArtworkStoreTest : public PaintTest {};
+
+TEST_F(ArtworkStoreTest, ValideStoresAnUprightPaddedRecordUnderThePictureKey) {
+  store_->SetString("image_17", "kept");
+  platform::SceneObject& thumb = scene().CreateObject("Thumbnail");
+  game_->Select(5, &thumb.AddComponent<platform::RawImage>());
+  platform::SceneObject& sharePanel = scene().CreateObject("SharePanel");
+  sharePanel.SetActive(false);
+  auto& preview = scene().CreateObject("Preview").AddComponent<platform::RawImage>();
+  dm().SharePanel = &sharePanel;
+  dm().ShareRawimage = &preview;
+
+  dm().drawMode = tintora::DrawMode::Fill;
+  dm().ColorMode(true);
+  dm().color_ = kRed;
+  Down({50, 40});  // RightHigh: red in the top-right of the picture
+  Up({50, 40});
+  ClearSounds();
+  dm().Valide();
+
+  EXPECT_EQ(sounds(), (std::vector<std::string>{"share_your_art"}));
+  ASSERT_NE(dm().ShareTexture, nullptr);
+  EXPECT_EQ(preview.texture, dm().ShareTexture.get());
+  EXPECT_TRUE(sharePanel.activeSelf());
+  ASSERT_NE(thumb.GetComponent<platform::RawImage>()->texture, nullptr);
+  EXPECT_EQ(store_->FindString("image_17"), "kept");
+
+  const auto record = store_->FindString("image_5");
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->size() % 4, 0u);
+  EXPECT_EQ(record->find('\n'), std::string::npos);
+
+  // The system's base64 tool decodes it to the same PNG.
+  testing_support::TempDir tmp;
+  { std::ofstream(tmp / "record.txt") << *record; }
+  const std::string cmd = "/usr/bin/base64 -d '" + (tmp / "record.txt").string() + "' > '" + (tmp / "art.png").string() + "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const auto png = ReadAll(tmp / "art.png");
+  EXPECT_EQ(png, *platform::Base64Decode(*record));
+
+  // libspng reads it top row first: the red region is near the top.
+  const Decoded d = DecodeWithSpng(png);
+  ASSERT_EQ(d.w, kW);
+  ASSERT_EQ(d.h, kH);
+  auto at = [&](int x, int rowFromTop) { return &d.rgba[static_cast<std::size_t>((rowFromTop * kW + x) * 4)]; };
+  EXPECT_EQ(at(50, kH - 1 - 40)[0], 255);  // texel row 40 is PNG row 7
+  EXPECT_EQ(at(50, kH - 1 - 40)[1], 0);
+  EXPECT_EQ(at(50, kH - 1 - 10)[1], 255);  // RightLow stayed white
+  EXPECT_EQ(at(0, 0)[0], 0);               // the frame, opaque black
+  EXPECT_EQ(at(0, 0)[3], 255);
+}
+
+TEST_F(ArtworkStoreTest, AFinishedPictureReopensAsItWasFinished) {
+  PlainBrush(kRed, 4);
+  Down({10, 10});
+  Move({30, 30});
+  Up({30, 30});
+  dm().Valide();
+  const std::vector<Color32> finished(dm().ShareTexture->pixels().begin(), dm().ShareTexture->pixels().end());
+  dm().Clear();
+  ASSERT_EQ(ChangedPixels(), 0);
+  dm().Play();
+  const auto reopened = PaintPixels();
+  ASSERT_EQ(reopened.size(), finished.size());
+  for (std::size_t i = 0; i < finished.size(); ++i) {
+    ASSERT_EQ(reopened[i].r, finished[i].r) << i;
+    ASSERT_EQ(reopened[i].g, finished[i].g) << i;
+    ASSERT_EQ(reopened[i].b, finished[i].b) << i;
+  }
+}
+
+TEST_F(ArtworkStoreTest, ARecordOfAnotherSizeIsScaledToThePaintLayer) {
+  // 32x24: red top half, blue bottom half (bottom row first).
+  platform::Image img{32, 24, {}};
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 32; ++x)
+      for (std::uint8_t v : y >= 12 ? std::array<std::uint8_t, 4>{255, 0, 0, 255} : std::array<std::uint8_t, 4>{0, 0, 255, 255})
+        img.rgba.push_back(v);
+  store_->SetString("image_5", platform::Base64Encode(*platform::EncodePng(img)));
+  dm().Play();
+  const auto px = PaintPixels();
+  EXPECT_EQ(px[40 * kW + 10], (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(px[5 * kW + 60], (Color32{0, 0, 255, 255}));
+}
+
+// Records that must open the picture blank, with the outline copy as the
+// paint layer, and without a large allocation.
+TEST_F(ArtworkStoreTest, BadRecordsOpenThePictureBlank) {
+  const std::vector<std::uint8_t> notPng{'h', 'e', 'l', 'l', 'o', '!'};
+  struct Case {
+    const char* name;
+    std::string record;
+    const char* logId;  // nullptr: none expected
+  };
+  const Case cases[] = {
+      {"empty", "", nullptr},
+      {"not Base64", "iVBORw0K!!not*base64", "artwork.not_base64"},
+      {"unpadded", platform::Base64Encode(notPng).substr(0, 7), "artwork.not_base64"},
+      {"not a PNG", platform::Base64Encode(notPng), "png.invalid"},
+      {"huge dimensions", platform::Base64Encode(PngClaiming(100000, 100000)), "png.too_large"},
+      {"over the pixel limit", platform::Base64Encode(PngClaiming(8000, 8000)), "png.too_large"},
+  };
+  for (const Case& c : cases) {
+    PlainBrush(kRed, 4);
+    Down({10, 10});
+    Up({10, 10});
+    ASSERT_GT(ChangedPixels(), 0) << c.name;
+    store_->SetString("image_5", c.record);
+    const long rssBefore = PeakRssKb();
+    platform::log::Capture log;
+    dm().Play();
+    EXPECT_EQ(ChangedPixels(), 0) << c.name;
+    if (c.logId) EXPECT_TRUE(log.Has(c.logId)) << c.name;
+    EXPECT_LT(PeakRssKb() - rssBefore, 64 * 1024) << c.name << ": memory stays bounded";
+    EXPECT_EQ(tintora::TextureStore::ReadTextureFromStore("image_5"), nullptr) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace paint_test

@@ -1,0 +1,93 @@
+// The undo stack of the paint layer: ten snapshots at most, restored newest
+// first; Clear and the paint panel's show and hide empty it; the undo
+// button's "_EffectAmount" shows whether there is anything to undo.
+#include <gtest/gtest.h>
+
+#include "paint_fixture.h"
+#include "platform/gfx/material.h"
+
+namespace paint_test {
+namespace {
+
+using platform::Color32;
+
+constexpr platform::Color kRed{1, 0, 0, 1};
+
+class UndoTest : public PaintTest {
+ protected:
+  void Stroke(float x) {
+    Down({x, 10});
+    Up({x, 10});
+  }
+};
+
+TEST_F(UndoTest, ElevenStrokesThenElevenUndosStepBackToTheFirstStroke) {
+  PlainBrush(kRed, 2);
+  EXPECT_FLOAT_EQ(UndoGrey(), 1);
+  std::vector<std::vector<Color32>> after{PaintPixels()};  // after[k]: after stroke k
+  for (int k = 1; k <= 11; ++k) {
+    Stroke(4 + 3.5f * static_cast<float>(k - 1));
+    after.push_back(PaintPixels());
+    EXPECT_EQ(dm().UndoCount, std::min(k, 10));
+    EXPECT_EQ(dm().UndoElement.size(), static_cast<std::size_t>(std::min(k, 10)));
+  }
+  Frames(4);
+  EXPECT_FLOAT_EQ(UndoGrey(), 0);
+  for (int j = 1; j <= 10; ++j) {
+    dm().Undo();
+    EXPECT_EQ(dm().UndoCount, 10 - j);
+    EXPECT_TRUE(PaintPixels() == after[static_cast<std::size_t>(11 - j)]) << "undo " << j;
+    Frames(4);
+    EXPECT_FLOAT_EQ(UndoGrey(), j == 10 ? 1.f : 0.f) << "undo " << j;
+  }
+  dm().Undo();  // the snapshot from before the first stroke was dropped
+  EXPECT_TRUE(PaintPixels() == after[1]);
+  EXPECT_EQ(dm().UndoCount, 0);
+  Frames(4);
+  EXPECT_FLOAT_EQ(UndoGrey(), 1);
+}
+
+TEST_F(UndoTest, ClearRestoresTheBlankPictureAndCannotBeUndone) {
+  PlainBrush(kRed, 3);
+  Stroke(10);
+  Stroke(20);
+  Frames(4);
+  ASSERT_GT(ChangedPixels(), 0);
+  EXPECT_FLOAT_EQ(UndoGrey(), 0);
+  ClearSounds();
+  dm().Clear();
+  EXPECT_EQ(ChangedPixels(), 0);
+  EXPECT_EQ(dm().UndoCount, 0);
+  EXPECT_TRUE(dm().UndoElement.empty());
+  dm().Undo();
+  EXPECT_EQ(ChangedPixels(), 0);
+  Frames(4);
+  EXPECT_FLOAT_EQ(UndoGrey(), 1);
+  EXPECT_EQ(sounds(), (std::vector<std::string>{"trash_bin"}));
+}
+
+TEST_F(UndoTest, HidingAndShowingThePanelDropsTheSnapshotsAndResetsTheTools) {
+  int resets = 0;
+  tintora::DrawManager::ResetZoom = [&] { ++resets; };
+  PlainBrush(kRed, 3);
+  dm().playMode = tintora::PlayMode::Sticker;
+  Stroke(10);
+  Frames(4);
+  ASSERT_EQ(dm().UndoCount, 1);
+  panel_->SetActive(false);
+  EXPECT_EQ(resets, 1);
+  EXPECT_EQ(dm().UndoCount, 0);
+  EXPECT_TRUE(dm().UndoElement.empty());
+  Frames(4);
+  EXPECT_FLOAT_EQ(UndoGrey(), 1);
+  dm().drawMode = tintora::DrawMode::Fill;
+  panel_->SetActive(true);
+  EXPECT_EQ(dm().drawMode, tintora::DrawMode::Brush);
+  EXPECT_EQ(dm().playMode, tintora::PlayMode::Paint);
+  EXPECT_EQ(dm().colorsMode, tintora::ColorsMode::Glitter);
+  EXPECT_EQ(stroke_->GetFloat("_PlayMode"), 0.f);
+  EXPECT_EQ(dm().UndoCount, 0);
+}
+
+}  // namespace
+}  // namespace paint_test
