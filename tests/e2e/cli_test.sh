@@ -59,5 +59,39 @@ done
 
 check "frames limit" 0 --headless --frames 5 --data-dir "$work/data"
 
+check "unknown scene" 2 --headless --scene NoSuchScene --data-dir "$work/data"
+check "scene name that is a path" 2 --headless --scene ../Showcase --data-dir "$work/data"
+
+# The showcase from its scene file, driven through its objects by name: a
+# tool toggle, the slider, the sound switch (which keeps "SoundStatut").
+stored() {  # stored DATA-DIR KEY: the value kept under KEY, or nothing
+  sqlite3 "$1/prefs.db" "SELECT value FROM prefs WHERE key = '$2';" 2>/dev/null
+}
+cat >"$work/showcase.txt" <<'SCRIPT'
+wait 5
+tap @Canvas/Panel/Tools/Row/Fill
+wait 3
+tap @Canvas/Panel/Size/Slider
+wait 3
+tap @Canvas/Panel/Settings/SoundSwitchRow/SoundSwitch
+wait 3
+tap @Canvas/Panel/Buttons/Play
+wait 3
+SCRIPT
+check "showcase scripted run" 0 --headless --fixed-dt 0.016 --scene Showcase --data-dir "$work/show" \
+  --script "$work/showcase.txt" --screenshot "$work/showcase.png"
+if command -v sqlite3 >/dev/null; then
+  [[ "$(stored "$work/show" SoundStatut)" == "True" ]] || { echo "FAIL: the sound switch did not store SoundStatut=True"; failures=$((failures + 1)); }
+  [[ "$(stored "$work/show" MusicStat)" == "false" ]] || { echo "FAIL: the first run did not store MusicStat=false"; failures=$((failures + 1)); }
+  # A second run shows the stored state: tapping the switch again turns the effects back on.
+  printf 'wait 5\ntap @Canvas/Panel/Settings/SoundSwitchRow/SoundSwitch\nwait 3\n' >"$work/again.txt"
+  check "showcase second run" 0 --headless --fixed-dt 0.016 --scene Showcase --data-dir "$work/show" --script "$work/again.txt"
+  [[ "$(stored "$work/show" SoundStatut)" == "False" ]] || { echo "FAIL: the stored state was not shown on the switch"; failures=$((failures + 1)); }
+else
+  echo "skip the stored settings checks: no sqlite3"
+fi
+printf 'wait 2\ntap @Canvas/Panel/NoSuchButton\n' >"$work/nobutton.txt"
+check "showcase missing object" 1 --headless --scene Showcase --data-dir "$work/show" --script "$work/nobutton.txt"
+
 echo "cli: $failures failed"
 exit $((failures > 0))
