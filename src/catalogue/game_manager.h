@@ -6,10 +6,7 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/scene_object.h"
-
-namespace platform {
-class RawImage;
-}
+#include "platform/ui/raw_image.h"
 
 namespace tintora {
 
