@@ -30,7 +30,7 @@ constexpr long long kRoundTripMaxPixels = 1 << 20;
   std::abort();
 }
 
-void CheckImage(std::span<const std::uint8_t> png, const platform::Image& image) {
+void CheckImage(std::span<const std::uint8_t> png, const platform::PixelImage& image) {
   if (image.width < 1 || image.height < 1 || image.width > platform::kPngMaxSide ||
       image.height > platform::kPngMaxSide ||
       static_cast<long long>(image.width) * image.height > platform::kPngMaxPixels)

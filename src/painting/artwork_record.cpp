@@ -8,13 +8,13 @@ namespace tintora {
 
 std::string ArtworkRecordKey(std::int32_t picture_id) { return "image_" + std::to_string(picture_id); }
 
-std::optional<std::string> EncodeArtworkRecord(const platform::Image& image) {
+std::optional<std::string> EncodeArtworkRecord(const platform::PixelImage& image) {
   auto png = platform::EncodePng(image);
   if (!png) return std::nullopt;
   return platform::Base64Encode(*png);
 }
 
-std::optional<platform::Image> DecodeArtworkRecord(std::string_view record) {
+std::optional<platform::PixelImage> DecodeArtworkRecord(std::string_view record) {
   if (record.empty()) return std::nullopt;
   const auto bytes = platform::Base64Decode(record);
   if (!bytes) {

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/store/image.h"
+#include "platform/store/pixel_image.h"
 
 namespace tintora {
 
@@ -23,10 +23,10 @@ std::string ArtworkRecordKey(std::int32_t picture_id);
 
 // The record text of a bottom-up RGBA image; std::nullopt when the image is
 // empty, its pixel count does not match or it is over the codec's limits.
-std::optional<std::string> EncodeArtworkRecord(const platform::Image& image);
+std::optional<std::string> EncodeArtworkRecord(const platform::PixelImage& image);
 
 // The bottom-up RGBA image of a record; std::nullopt for an empty record,
 // text that is not Base64, or bytes the PNG codec refuses.
-std::optional<platform::Image> DecodeArtworkRecord(std::string_view record);
+std::optional<platform::PixelImage> DecodeArtworkRecord(std::string_view record);
 
 }  // namespace tintora

@@ -18,7 +18,7 @@ platform::PreferenceStore* TextureStore::store() { return g_store; }
 
 void TextureStore::WriteTextureToStore(std::string_view tag, const platform::Texture& tex) {
   if (!g_store) return;
-  platform::Image image{tex.width(), tex.height(), {}};
+  platform::PixelImage image{tex.width(), tex.height(), {}};
   const auto bytes = tex.bytes();
   image.rgba.assign(bytes.begin(), bytes.end());
   const auto record = EncodeArtworkRecord(image);

@@ -16,12 +16,12 @@
 
 namespace {
 
-using platform::Image;
+using platform::PixelImage;
 
 // A 3x2 image whose rows differ, so that a flip shows: bottom row red,
 // green, blue; top row white, black, half-transparent grey.
-Image SmallArtwork() {
-  Image image{3, 2, {}};
+PixelImage SmallArtwork() {
+  PixelImage image{3, 2, {}};
   image.rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
                 255, 255, 255, 255, 0, 0, 0, 255, 128, 128, 128, 64};
   return image;
@@ -47,7 +47,7 @@ TEST(ArtworkRecord, KeyIsImageAndTheDecimalId) {
 }
 
 TEST(ArtworkRecord, PaddedBase64OfAnUprightRgbaPngThatRoundTrips) {
-  const Image art = SmallArtwork();
+  const PixelImage art = SmallArtwork();
   const auto record = tintora::EncodeArtworkRecord(art);
   ASSERT_TRUE(record);
   EXPECT_EQ(record->size() % 4, 0u);
@@ -91,8 +91,8 @@ TEST(ArtworkRecord, PaddedBase64OfAnUprightRgbaPngThatRoundTrips) {
 }
 
 TEST(ArtworkRecord, EncodingRefusesAnImageWithoutPixels) {
-  EXPECT_FALSE(tintora::EncodeArtworkRecord(Image{}));
-  EXPECT_FALSE(tintora::EncodeArtworkRecord(Image{4, 4, std::vector<std::uint8_t>(10)}));
+  EXPECT_FALSE(tintora::EncodeArtworkRecord(PixelImage{}));
+  EXPECT_FALSE(tintora::EncodeArtworkRecord(PixelImage{4, 4, std::vector<std::uint8_t>(10)}));
 }
 
 TEST(ArtworkRecord, DamagedRecordsOpenNothing) {

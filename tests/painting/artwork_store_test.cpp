@@ -65,7 +65,7 @@ std::uint32_t Crc32(const std::uint8_t* p, std::size_t n) {
 
 // A real PNG whose header (with a correct CRC) claims width x height.
 std::vector<std::uint8_t> PngClaiming(std::uint32_t width, std::uint32_t height) {
-  platform::Image img{4, 4, std::vector<std::uint8_t>(64, 200)};
+  platform::PixelImage img{4, 4, std::vector<std::uint8_t>(64, 200)};
   auto png = *platform::EncodePng(img);
   auto put = [&](std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) png[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
@@ -155,7 +155,7 @@ TEST_F(ArtworkStoreTest, AFinishedPictureReopensAsItWasFinished) {
 
 TEST_F(ArtworkStoreTest, ARecordOfAnotherSizeIsScaledToThePaintLayer) {
   // 32x24: red top half, blue bottom half (bottom row first).
-  platform::Image img{32, 24, {}};
+  platform::PixelImage img{32, 24, {}};
   for (int y = 0; y < 24; ++y)
     for (int x = 0; x < 32; ++x)
       for (std::uint8_t v : y >= 12 ? std::array<std::uint8_t, 4>{255, 0, 0, 255} : std::array<std::uint8_t, 4>{0, 0, 255, 255})
@@ -194,7 +194,9 @@ TEST_F(ArtworkStoreTest, BadRecordsOpenThePictureBlank) {
     platform::log::Capture log;
     dm().Play();
     EXPECT_EQ(ChangedPixels(), 0) << c.name;
-    if (c.logId) EXPECT_TRUE(log.Has(c.logId)) << c.name;
+    if (c.logId) {
+      EXPECT_TRUE(log.Has(c.logId)) << c.name;
+    }
     EXPECT_LT(PeakRssKb() - rssBefore, 64 * 1024) << c.name << ": memory stays bounded";
     EXPECT_EQ(tintora::TextureStore::ReadTextureFromStore("image_5"), nullptr) << c.name;
   }

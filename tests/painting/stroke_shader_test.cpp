@@ -115,7 +115,9 @@ TEST_F(StrokeShaderTest, GlitterHasFlakesSheenAndSparseSparklesAndRepeatsExactly
     const float want[3] = {base.r, base.g, base.b};
     for (int a = 0; a < 3; ++a)
       for (int b = 0; b < 3; ++b)
-        if (want[a] > want[b] + 0.2f) EXPECT_GT(sum[a], sum[b]) << a << " vs " << b;
+        if (want[a] > want[b] + 0.2f) {
+          EXPECT_GT(sum[a], sum[b]) << a << " vs " << b;
+        }
     EXPECT_GT(spread, 18) << "flat colour is not glitter";
     EXPECT_GT(flakeSteps, pairs / 4) << "no flakes";
     EXPECT_GT(sparkle, 0) << "no sparkles";

@@ -33,12 +33,12 @@ std::uint64_t GetLe(const std::uint8_t* p, int bytes) {
 
 std::string ArtworkKey(int picture_id) { return "image_" + std::to_string(picture_id); }
 
-platform::Image MakeArtwork(int picture_id, std::int64_t version) {
+platform::PixelImage MakeArtwork(int picture_id, std::int64_t version) {
   std::uint64_t state = (static_cast<std::uint64_t>(picture_id) << 48) ^ static_cast<std::uint64_t>(version);
   // Noise hardly compresses, so the side sets the record size: 140 pixels
   // give about 100 KB of Base64 text, 568 about 1.7 MB.
   const int side = 140 + static_cast<int>(SplitMix(state) % 429);
-  platform::Image image;
+  platform::PixelImage image;
   image.width = side;
   image.height = side - static_cast<int>(SplitMix(state) % 8);
   image.rgba.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
@@ -63,19 +63,19 @@ ReadRecord ReadArtworkRecord(platform::PreferenceStore& store, int picture_id) {
   if (std::memcmp(p, kMagic, 4) != 0) return {RecordState::Foreign, {}};
   const ArtworkVersion named{static_cast<int>(GetLe(p + 4, 4)), static_cast<std::int64_t>(GetLe(p + 8, 8))};
   if (named.picture_id != picture_id) return {RecordState::Foreign, named};
-  const platform::Image expected = MakeArtwork(named.picture_id, named.version);
+  const platform::PixelImage expected = MakeArtwork(named.picture_id, named.version);
   if (expected.width != image->width || expected.height != image->height || expected.rgba != image->rgba)
     return {RecordState::Foreign, named};
   return {RecordState::Whole, named};
 }
 
-std::optional<std::string> ArtworkRecordText(const platform::Image& image) {
+std::optional<std::string> ArtworkRecordText(const platform::PixelImage& image) {
   const auto png = platform::EncodePng(image);
   if (!png) return std::nullopt;
   return platform::Base64Encode(*png);
 }
 
-bool WriteArtworkRecord(platform::PreferenceStore& store, int picture_id, const platform::Image& image) {
+bool WriteArtworkRecord(platform::PreferenceStore& store, int picture_id, const platform::PixelImage& image) {
   const auto text = ArtworkRecordText(image);
   if (!text || !store.SetString(ArtworkKey(picture_id), *text)) return false;
   return store.Save();

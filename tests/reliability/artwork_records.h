@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/store/image.h"
+#include "platform/store/pixel_image.h"
 #include "platform/store/preference_store.h"
 
 namespace reliability {
@@ -22,7 +22,7 @@ namespace reliability {
 std::string ArtworkKey(int picture_id);
 
 // The artwork image of `picture_id` at `version`.
-platform::Image MakeArtwork(int picture_id, std::int64_t version);
+platform::PixelImage MakeArtwork(int picture_id, std::int64_t version);
 
 struct ArtworkVersion {
   int picture_id = 0;
@@ -42,10 +42,10 @@ struct ReadRecord {
 ReadRecord ReadArtworkRecord(platform::PreferenceStore& store, int picture_id);
 
 // The record text of an image: Base64 of its PNG file.
-std::optional<std::string> ArtworkRecordText(const platform::Image& image);
+std::optional<std::string> ArtworkRecordText(const platform::PixelImage& image);
 
 // Encodes as PNG, then Base64, stores under the key and saves the store, as
 // finishing a picture does. False when any step fails.
-bool WriteArtworkRecord(platform::PreferenceStore& store, int picture_id, const platform::Image& image);
+bool WriteArtworkRecord(platform::PreferenceStore& store, int picture_id, const platform::PixelImage& image);
 
 }  // namespace reliability

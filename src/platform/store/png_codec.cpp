@@ -172,7 +172,7 @@ std::optional<PngSize> ReadPngSize(std::span<const std::uint8_t> file) {
   return PngSize{static_cast<int>(w), static_cast<int>(h)};
 }
 
-std::optional<Image> DecodePng(std::span<const std::uint8_t> file) {
+std::optional<PixelImage> DecodePng(std::span<const std::uint8_t> file) {
   if (file.empty()) {
     log::Warn("png.invalid", "PNG refused: no bytes");
     return std::nullopt;
@@ -211,7 +211,7 @@ std::optional<Image> DecodePng(std::span<const std::uint8_t> file) {
 
   std::size_t bytes = 0;
   if (int r = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &bytes)) return fail(r);
-  Image image;
+  PixelImage image;
   image.width = static_cast<int>(ihdr.width);
   image.height = static_cast<int>(ihdr.height);
   if (bytes != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4)

@@ -21,7 +21,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/store/image.h"
+#include "platform/store/pixel_image.h"
 
 namespace platform {
 
@@ -48,14 +48,14 @@ inline constexpr int kPngDefaultLevel = 4;
 
 // Decodes a PNG file into a bottom-up RGBA image. std::nullopt, with a log
 // warning "png.too_large" or "png.invalid", when the bytes are refused.
-std::optional<Image> DecodePng(std::span<const std::uint8_t> file);
+std::optional<PixelImage> DecodePng(std::span<const std::uint8_t> file);
 
 // Encodes bottom-up RGBA pixels as a PNG file whose first row is the top row.
 // std::nullopt, with a log warning "png.encode_invalid", when the size is
 // zero, over the limits above or does not match the pixel count.
 std::optional<std::vector<std::uint8_t>> EncodePng(int width, int height, std::span<const std::uint8_t> rgba,
                                                    PngEncodeOptions options = {});
-inline std::optional<std::vector<std::uint8_t>> EncodePng(const Image& image, PngEncodeOptions options = {}) {
+inline std::optional<std::vector<std::uint8_t>> EncodePng(const PixelImage& image, PngEncodeOptions options = {}) {
   return EncodePng(image.width, image.height, image.rgba, options);
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 using platform::DecodePng;
 using platform::EncodePng;
-using platform::Image;
+using platform::PixelImage;
 using platform::PngFilter;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -106,9 +106,9 @@ Bytes Row(std::initializer_list<Px> px) {
 }
 
 // An image given as a grid written top row first, the way it reads on
-// screen; stored bottom row first as Image is.
-Image Grid(int w, std::vector<Bytes> rows_top_first) {
-  Image img;
+// screen; stored bottom row first as PixelImage is.
+PixelImage Grid(int w, std::vector<Bytes> rows_top_first) {
+  PixelImage img;
   img.width = w;
   img.height = static_cast<int>(rows_top_first.size());
   for (auto it = rows_top_first.rbegin(); it != rows_top_first.rend(); ++it)
@@ -139,8 +139,8 @@ Bytes DecodeTopFirst(const Bytes& png) {
   return r == 0 ? out : Bytes{};
 }
 
-Image Noise(int w, int h, unsigned seed) {
-  Image img;
+PixelImage Noise(int w, int h, unsigned seed) {
+  PixelImage img;
   img.width = w;
   img.height = h;
   img.rgba.resize(static_cast<std::size_t>(w) * h * 4);
@@ -175,7 +175,7 @@ TEST(PngCodec, DecodeTurnsTheTopFirstFileIntoBottomUpRows) {
 }
 
 TEST(PngCodec, EncodeWritesTheTopRowFirst) {
-  const Image img = Grid(2, kTopFirst);
+  const PixelImage img = Grid(2, kTopFirst);
   const Bytes file_order = Scanlines(kTopFirst);  // with filter bytes; compare without them below
   Bytes top_first;
   for (const auto& r : kTopFirst) top_first.insert(top_first.end(), r.begin(), r.end());
@@ -198,7 +198,7 @@ TEST(PngCodec, EncodeThenDecodeIsPixelExact) {
     int w, h;
   };
   for (const Size s : {Size{1, 1}, Size{1, 40}, Size{40, 1}, Size{37, 23}, Size{300, 200}}) {
-    const Image img = Noise(s.w, s.h, static_cast<unsigned>(s.w * 1000 + s.h));
+    const PixelImage img = Noise(s.w, s.h, static_cast<unsigned>(s.w * 1000 + s.h));
     for (auto filter : {PngFilter::None, PngFilter::Sub, PngFilter::Up, PngFilter::Average, PngFilter::Paeth,
                         PngFilter::Adaptive}) {
       for (int level : {0, 1, 12}) {
@@ -243,7 +243,7 @@ TEST(PngCodec, DecodesEveryColourTypeToRgba8) {
   struct Case {
     const char* what;
     Bytes file;
-    Image expected;  // bottom-up
+    PixelImage expected;  // bottom-up
   };
   const Px grey40{0x40, 0x40, 0x40, 255}, grey_c0{0xC0, 0xC0, 0xC0, 255};
   const Case cases[] = {
@@ -307,7 +307,7 @@ Bytes Claiming(std::uint32_t w, std::uint32_t h) {
 }
 
 TEST(PngCodec, RefusesBadFilesWithoutLargeAllocations) {
-  const Image page = Noise(64, 64, 3);
+  const PixelImage page = Noise(64, 64, 3);
   const Bytes good = *EncodePng(page);
   const std::size_t n = good.size();
   // Offsets in our encoder's layout: signature 0-7, IHDR 8-32, IDAT from 33.
@@ -364,7 +364,7 @@ TEST(PngCodec, RefusesBadFilesWithoutLargeAllocations) {
 
 TEST(PngCodec, AcceptsTheLargestAllowedSides) {
   // 8192 x 1 and 1 x 8192 are inside the limits; 8192 x 4096 is exactly the pixel limit.
-  for (const auto [w, h] : {std::pair{8192, 1}, std::pair{1, 8192}}) {
+  for (const auto& [w, h] : {std::pair{8192, 1}, std::pair{1, 8192}}) {
     const auto png = EncodePng(Noise(w, h, 5));
     ASSERT_TRUE(png.has_value());
     EXPECT_TRUE(DecodePng(*png).has_value()) << w << "x" << h;

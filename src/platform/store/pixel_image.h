@@ -8,7 +8,7 @@
 
 namespace platform {
 
-struct Image {
+struct PixelImage {
   int width = 0;
   int height = 0;
   // width * height * 4 bytes; row 0 is the bottom row.
