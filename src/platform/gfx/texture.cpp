@@ -109,7 +109,7 @@ std::optional<std::vector<std::uint8_t>> Texture::EncodeToPng() const {
 }
 
 bool Texture::LoadImage(std::span<const std::uint8_t> file) {
-  std::optional<Image> image = DecodePng(file);
+  std::optional<PixelImage> image = DecodePng(file);
   if (!image) return false;
   if (image->width != width_ || image->height != height_) {
     if (image->width > kMaxSide || image->height > kMaxSide) return false;
