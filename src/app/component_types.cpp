@@ -1,7 +1,12 @@
 #include "app/component_types.h"
 
+#include "app/first_picture_opener.h"
 #include "app/start_event.h"
 #include "catalogue/register_catalogue_types.h"
+#include "painting/camera_and_button_types.h"
+#include "painting/draw_manager.h"
+#include "painting/painting_types.h"
+#include "platform/ui/image.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/engine_asset_kinds.h"
 #include "platform/scene/engine_types.h"
@@ -13,7 +18,14 @@ void RegisterAllTypes(platform::ComponentRegistry& registry) {
   platform::RegisterEngineTypes(registry);
   RegisterSoundTypes(registry);
   RegisterCatalogueTypes(registry);
+  RegisterPaintingTypes(registry);
+  RegisterCameraAndButtonTypes(registry);
   registry.Register<StartEvent>("StartEvent").Field("onStart", &StartEvent::onStart);
+  registry.Register<FirstPictureOpener>("FirstPictureOpener")
+      .Field("drawManager", &FirstPictureOpener::drawManager)
+      .Field("pictureView", &FirstPictureOpener::pictureView)
+      .Field("paintPanel", &FirstPictureOpener::paintPanel)
+      .Field("pictureId", &FirstPictureOpener::pictureId);
 }
 
 void RegisterAllTypes() {

@@ -11,6 +11,7 @@
 
 #include "app/component_types.h"
 #include "app/demo_scene.h"
+#include "painting/texture_store.h"
 #include "app/object_locator.h"
 #include "app/options.h"
 #include "app/screenshot.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
       platform::PreferenceStore::Open(platform::DataFolder::PreferenceFile(*dataDir));
   if (!preferences) platform::log::Warn("app.no_preferences", "running without a preference store");
   tintora::SoundManager::SetPreferences(preferences.get());
+  tintora::TextureStore::SetStore(preferences.get());
 
   tintora::RegisterAllTypes();
   // A scene file that does not load is a fault of the build: stop at once.

@@ -45,7 +45,7 @@ const char* Usage() {
          "  --script FILE      play scripted input from FILE\n"
          "  --screenshot FILE  save what the window shows after the last frame as PNG\n"
          "  --frames N         quit after N frames\n"
-         "  --scene NAME       open the scene NAME (assets/scenes/NAME.json; default Demo)\n";
+         "  --scene NAME       open the scene NAME (assets/scenes/NAME.json; default Main)\n";
 }
 
 std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& args) {

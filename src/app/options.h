@@ -9,7 +9,7 @@
 namespace tintora {
 
 // The scene the app opens when none is named.
-inline constexpr const char* kDefaultScene = "Demo";
+inline constexpr const char* kDefaultScene = "Main";
 
 struct Options {
   std::optional<std::string> dataDir;  // --data-dir DIR

@@ -20,6 +20,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/image.h"
+#include "platform/ui/panel_switch.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/rect_mask_2d.h"
 #include "platform/ui/rect_transform.h"
@@ -304,6 +305,10 @@ void RegisterUi(ComponentRegistry& r) {
       .Method("SetTrigger", &Animator::SetTrigger)
       .Method("ResetTrigger", &Animator::ResetTrigger);
 
+  r.Register<PanelSwitch>("PanelSwitch")
+      .Method("Show", &PanelSwitch::Show)
+      .Method("Hide", &PanelSwitch::Hide)
+      .Method("SetShown", &PanelSwitch::SetShown);
   r.Register<EventSystem>("EventSystem").Field("pixelDragThreshold", &EventSystem::pixelDragThreshold);
 }
 

@@ -1,0 +1,30 @@
+// Opens the first picture of the catalogue on the paint screen at start, for
+// as long as the app has no catalogue screen: sizes the paint surface, puts
+// picture 0's line art on the paint panel's picture view, selects it, and a
+// frame later (once the image camera has drawn it into the outline layer)
+// opens it for painting.
+#pragma once
+
+#include "platform/core/component.h"
+
+namespace platform {
+class Image;
+class SceneObject;
+}  // namespace platform
+
+namespace tintora {
+
+class DrawManager;
+
+class FirstPictureOpener : public platform::Component {
+ public:
+  DrawManager* drawManager = nullptr;
+  platform::Image* pictureView = nullptr;  // the paint panel's picture display
+  platform::SceneObject* paintPanel = nullptr;
+  int pictureId = 0;
+
+ protected:
+  void Started() override;
+};
+
+}  // namespace tintora
