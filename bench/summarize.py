@@ -15,6 +15,8 @@ import sys
 COMPARE = re.compile(r"^compare (\S+) ours=([0-9.eE+-]+) peer=([0-9.eE+-]+) ratio=")
 MISSING = re.compile(r"^compare (\S+) missing")
 SIZE = re.compile(r"^size (\S+) bytes=([0-9.]+)")
+# The console table leaves colour codes in front of the next line.
+ANSI = re.compile(r"\x1b\[[0-9;]*m")
 
 # name: (what is held to the goal, limit). "ratio" is ours/peer, "ours" the
 # time in ms; size ratios divide two size lines.
@@ -37,7 +39,7 @@ def main(paths):
     for path in paths:
         with open(path, encoding="utf-8", errors="replace") as f:
             for line in f:
-                line = line.strip()
+                line = ANSI.sub("", line).strip()
                 if m := COMPARE.match(line):
                     compares.setdefault(m[1], []).append((float(m[2]), float(m[3])))
                 elif m := MISSING.match(line):
