@@ -243,7 +243,7 @@ std::optional<std::vector<std::uint8_t>> EncodePng(int width, int height, std::s
     return std::nullopt;
   }
   const int level = options.level == 0 ? kPngDefaultLevel : std::clamp(options.level, 0, 12);
-  const auto filter = static_cast<int>(options.filter) <= 5 ? options.filter : PngFilter::Paeth;
+  const auto filter = static_cast<int>(options.filter) <= 5 ? options.filter : PngFilter::None;
 
   const std::size_t row_bytes = static_cast<std::size_t>(width) * 4;
   std::vector<std::uint8_t> filtered((row_bytes + 1) * static_cast<std::size_t>(height));
