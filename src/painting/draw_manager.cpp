@@ -17,7 +17,13 @@ std::span<const platform::Color32> DrawManager::OrigiPixels_() const {
   return MaskTex_->pixels();
 }
 
-void DrawManager::Created() { instance = this; }
+// The colour palettes are built here, once: creation comes the first time
+// the paint panel becomes active, right before Enabled's reset shows the
+// brush palette and selects its first swatch.
+void DrawManager::Created() {
+  instance = this;
+  MakeTools();
+}
 
 void DrawManager::Destroyed() {
   if (instance == this) instance = nullptr;
@@ -27,6 +33,7 @@ void DrawManager::Destroyed() {
 
 // The paint panel is shown: brush tool with glitter paint, an empty undo stack.
 void DrawManager::Enabled() {
+  UpdateToolButtons();
   drawMode = DrawMode::Brush;
   GlitterMode(true);
   if (toolsButton.Colors) toolsButton.Colors->SetIsOn(false);

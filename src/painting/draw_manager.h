@@ -56,6 +56,7 @@ class RawImage;
 class RectTransform;
 class RenderTarget;
 class SceneObject;
+class GridLayoutGroup;
 class ScrollRect;
 class Slider;
 class Texture;
@@ -157,6 +158,14 @@ class DrawManager : public platform::Component {
   platform::SceneObject* BrushParent = nullptr;
   platform::SceneObject* StickerParent = nullptr;
   platform::SceneObject* PatternParent = nullptr;
+  // The swatch templates, one per palette container (kept inactive; copies
+  // are shown): colour swatches for Fill, Pen and Brush, pattern and sticker
+  // swatches for the other two.
+  platform::SceneObject* FillTemplate = nullptr;
+  platform::SceneObject* PenTemplate = nullptr;
+  platform::SceneObject* BrushTemplate = nullptr;
+  platform::SceneObject* StickerTemplate = nullptr;
+  platform::SceneObject* PatternTemplate = nullptr;
 
   // [SECTION] operations
   // Sizes the layers and the paint quad; once, before any Play.
@@ -171,10 +180,43 @@ class DrawManager : public platform::Component {
   // Renders the finished artwork, stores it and shows the share panel.
   void Valide();
 
-  // The paint kind switches and the brush-size slider's handler.
+  // [SECTION] tools (the tool buttons' click actions)
+  // Fill tool: fill palette, the whole layer as the brush, size panel out.
+  void Fill();
+  // Brush tool: brush palette, the slider's size, size panel in.
+  void Brush();
+  // Sticker stamps: sticker palette (built on first use), size 30, panel out.
+  // Does nothing while there are no stickers.
+  void StickerMode();
+  // Pattern paint: pattern palette (built on first use), the slider's size.
+  // Does nothing while there are no patterns.
+  void PatternMode();
+  // The paint kind switches; only `true` acts. They keep the tool and show
+  // its palette again (nothing but the kind changes before a tool is chosen).
   void GlitterMode(bool State);
   void ColorMode(bool State);
+  // A brush-size preset button: the size, the slider moved to it, panel out.
+  void SizeValue(int value);
+  // The slider's value-changed handler: the size is its value truncated.
   void onsliderValueChange();
+  // Slides the brush-size panel in (true: anchored x 0, back-out easing) or
+  // out (false: its own width, back-in), over 0.3 s.
+  void Hide_Show_Slider(bool State);
+  // Builds the three colour palettes from m_Colors (one swatch of each
+  // colour under PenParent, BrushParent and FillParent). Runs once when the
+  // controller is created, before the panel's first reset needs them.
+  void MakeTools();
+  // Width of a horizontally scrolling palette of `i` swatches in `grid`:
+  // (cell + spacing) * ceil(i / rows) + left + right - spacing.
+  static float CalculateLayoutInputVertical(int i, const platform::GridLayoutGroup& grid);
+  // A swatch was chosen: every swatch of the palette on show goes back to
+  // the chosen one's baseline and is deselected, then the chosen one is
+  // raised by kSwatchRaise. The swatches' click handlers call it.
+  void LineUpSwatches(platform::RectTransform& chosen);
+  // Seconds the size panel takes to slide; units a chosen swatch is raised.
+  static constexpr float kSizePanelSeconds = 0.3f;
+  static constexpr float kSwatchRaise = 15;
+  static constexpr std::int32_t kStickerSize = 30;
   // Fires "Normal" on the animators of the Fill, Brush, Pattern and Sticker
   // tool buttons (not Pen); every animated button's press calls it first.
   void DisableAllAnimation();
@@ -206,6 +248,31 @@ class DrawManager : public platform::Component {
   void PlayTouchDownSound() const;
   void SlideTopBar(float y);
   void SpawnEffect(platform::Vec2 screen);
+
+  // [SECTION] tools and palettes
+  void DisableAllColorParent();
+  // Activates a palette container and makes it the scroll view's content.
+  void ShowPalette(platform::SceneObject* container);
+  void SetSliderInput(bool accepts);
+  std::int32_t SliderSize() const;
+  // "_PlayMode" and "_isGlitter" for the current colorsMode.
+  void SendPaintKind();
+  // The shared part of GlitterMode and ColorMode after the kind is set.
+  void ReshowTool();
+  // Places a container's swatches once and sizes it to them (see the .cpp).
+  void LayOutPalette(platform::SceneObject* container);
+  // Greys and locks the sticker and pattern buttons while their palettes
+  // would be empty (their image's material "_EffectAmount" 1).
+  void UpdateToolButtons();
+  // Whether a sticker or pattern palette has, or can be built with, swatches.
+  bool CanShowStickers() const;
+  bool CanShowPatterns() const;
+  platform::SceneObject* PaletteContent() const;
+  // Restore steps: re-select the remembered swatch of the palette on show
+  // (the first one when none was chosen yet).
+  platform::Color GetOldColor();
+  void GetOldSticker();
+  void GetOldPattern();
 
   // [SECTION] undo
   void SaveUndo();

@@ -1,11 +1,26 @@
-// The paint-kind switches and the brush-size slider as far as the paint
-// surface needs them: the mode fields, the stroke and swatch material
-// parameters and the brush size. The palettes shown for each tool belong to
-// the tool bar.
+// DrawManager: the tools. Each tool button's click action and each paint
+// kind switch sets the mode fields, tells the stroke material what kind of
+// paint to lay down ("_PlayMode") and the colour swatches how to look
+// ("_isGlitter"), shows the tool's palette in the scrolling strip with its
+// remembered swatch, and slides the brush-size panel in or out: out for
+// stickers and for plain fill, in otherwise.
 #include <cmath>
 
+#include "catalogue/game_manager.h"
+#include "catalogue/image_manager.h"
+#include "painting/animated_button.h"
 #include "painting/draw_manager.h"
+#include "painting/select_pattern.h"
+#include "painting/select_sticker.h"
+#include "platform/core/scene_object.h"
 #include "platform/gfx/material.h"
+#include "platform/scene/instantiate.h"
+#include "platform/ui/animator.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/rect_tweens.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/slider.h"
 #include "sound/sound_manager.h"
 
@@ -17,36 +32,223 @@ void PlaySfx(SoundManager::Sound sound) {
   if (SoundManager::instance) SoundManager::instance->PlaySfx(sound);
 }
 
+void ShowSelected(platform::SceneObject* toolButton) {
+  if (!toolButton) return;
+  if (auto* button = toolButton->GetComponent<AnimatedButton>()) button->CallAnimation();
+}
+
+std::size_t StickerCount() { return ImageManager::instance ? ImageManager::instance->stickers.size() : 0; }
+std::size_t PatternCount() { return ImageManager::instance ? ImageManager::instance->patterns.size() : 0; }
+
 }  // namespace
+
+// [SECTION] tool buttons
+
+void DrawManager::Fill() {
+  PlaySfx(SoundManager::Sound::FillMode);
+  drawMode = DrawMode::Fill;
+  playMode = PlayMode::Paint;
+  mode = Mode::Draw;
+  SetSliderInput(false);
+  DisableAllColorParent();
+  if (FillParent) FillParent->SetActive(true);
+  BrushSize_ = static_cast<std::int32_t>(TextureDimensions.PixelCount());
+  ShowPalette(FillParent);
+  GetOldColor();
+  SendPaintKind();
+}
+
+void DrawManager::Brush() {
+  PlaySfx(SoundManager::Sound::BrushMode);
+  drawMode = DrawMode::Brush;
+  playMode = PlayMode::Paint;
+  mode = Mode::Draw;
+  SetSliderInput(true);
+  DisableAllColorParent();
+  if (BrushParent) BrushParent->SetActive(true);
+  BrushSize_ = SliderSize();
+  ShowPalette(BrushParent);
+  GetOldColor();
+  SendPaintKind();
+}
+
+void DrawManager::StickerMode() {
+  // With no sticker to show the tool has nothing to stamp; its button is
+  // locked too (UpdateToolButtons), so this is only reached from code.
+  if (!CanShowStickers()) return;
+  PlaySfx(SoundManager::Sound::StickersMode);
+  playMode = PlayMode::Sticker;
+  mode = Mode::Draw;
+  SetSliderInput(false);
+  DisableAllColorParent();
+  ShowPalette(StickerParent);
+  if (StickerParent->childCount() == 0) {
+    for (const ImageManager::Stickers& entry : ImageManager::instance->stickers) {
+      platform::SceneObject* swatch = platform::Instantiate(*StickerTemplate, StickerParent);
+      if (!swatch) continue;
+      if (auto* s = swatch->GetComponent<SelectSticker>()) s->SetImage(entry.Sticker, blitMaterial_.get());
+    }
+    LayOutPalette(StickerParent);
+  }
+  GetOldSticker();
+  if (blitMaterial_) blitMaterial_->SetFloat("_PlayMode", 2);
+  BrushSize_ = kStickerSize;
+}
+
+void DrawManager::PatternMode() {
+  if (!CanShowPatterns()) return;
+  PlaySfx(SoundManager::Sound::PatternMode);
+  BrushSize_ = SliderSize();
+  playMode = PlayMode::Pattern;
+  mode = Mode::Draw;
+  SetSliderInput(true);
+  DisableAllColorParent();
+  ShowPalette(PatternParent);
+  if (PatternParent->childCount() == 0) {
+    for (const ImageManager::Patterns& entry : ImageManager::instance->patterns) {
+      platform::SceneObject* swatch = platform::Instantiate(*PatternTemplate, PatternParent);
+      if (!swatch) continue;
+      if (auto* s = swatch->GetComponent<SelectPattern>()) s->SetImage(entry.Pattern, blitMaterial_.get());
+    }
+    LayOutPalette(PatternParent);
+  }
+  GetOldPattern();
+  if (blitMaterial_) blitMaterial_->SetFloat("_PlayMode", 4);
+  BrushSize_ = SliderSize();
+}
+
+bool DrawManager::CanShowStickers() const {
+  if (!StickerParent) return false;
+  return StickerParent->childCount() > 0 || (StickerTemplate && StickerCount() > 0);
+}
+
+bool DrawManager::CanShowPatterns() const {
+  if (!PatternParent) return false;
+  return PatternParent->childCount() > 0 || (PatternTemplate && PatternCount() > 0);
+}
+
+void DrawManager::UpdateToolButtons() {
+  auto lock = [](platform::SceneObject* button, bool available) {
+    if (!button) return;
+    if (auto* b = button->GetComponent<AnimatedButton>()) b->interactable = available;
+    if (auto* image = button->GetComponent<platform::Image>())
+      if (platform::Material* m = image->materialInstance()) m->SetFloat("_EffectAmount", available ? 0.f : 1.f);
+  };
+  lock(toolsButton.Sticker, CanShowStickers());
+  lock(toolsButton.Pattern, CanShowPatterns());
+}
+
+// [SECTION] paint kind
 
 void DrawManager::GlitterMode(bool State) {
   if (!State) return;
   PlaySfx(SoundManager::Sound::GlitterMode);
-  if (blitMaterial_) blitMaterial_->SetFloat("_PlayMode", 0);
-  if (UiGlitterMaterial_) UiGlitterMaterial_->SetFloat("_isGlitter", 1);
+  colorsMode = ColorsMode::Glitter;
+  SendPaintKind();
   playMode = PlayMode::Paint;
   mode = Mode::Draw;
-  colorsMode = ColorsMode::Glitter;
-  if (drawMode == DrawMode::Fill) BrushSize_ = static_cast<std::int32_t>(TextureDimensions.PixelCount());
-  else if (drawMode == DrawMode::Brush) onsliderValueChange();
+  ReshowTool();
 }
 
 void DrawManager::ColorMode(bool State) {
   if (!State) return;
   PlaySfx(SoundManager::Sound::ColorMode);
-  if (blitMaterial_) blitMaterial_->SetFloat("_PlayMode", 1);
-  if (UiGlitterMaterial_) UiGlitterMaterial_->SetFloat("_isGlitter", 0);
+  colorsMode = ColorsMode::Colors;
+  SendPaintKind();
   playMode = PlayMode::Paint;
   mode = Mode::Draw;
-  colorsMode = ColorsMode::Colors;
-  if (drawMode == DrawMode::Fill) BrushSize_ = static_cast<std::int32_t>(TextureDimensions.PixelCount());
-  else if (drawMode == DrawMode::Brush) onsliderValueChange();
+  ReshowTool();
 }
 
-void DrawManager::onsliderValueChange() {
-  if (!BrushSlider) return;
+void DrawManager::SendPaintKind() {
+  const bool plain = colorsMode == ColorsMode::Colors;
+  if (blitMaterial_) blitMaterial_->SetFloat("_PlayMode", plain ? 1.f : 0.f);
+  if (UiGlitterMaterial_) UiGlitterMaterial_->SetFloat("_isGlitter", plain ? 0.f : 1.f);
+}
+
+// Switching the paint kind keeps the tool: its palette comes back (a sticker
+// or pattern palette gives way to the tool's colours) and its button is
+// shown as selected again. Before a tool is chosen (Pen) only the kind changes.
+void DrawManager::ReshowTool() {
+  if (drawMode == DrawMode::Fill) {
+    SetSliderInput(false);
+    DisableAllColorParent();
+    BrushSize_ = static_cast<std::int32_t>(TextureDimensions.PixelCount());
+    ShowSelected(toolsButton.Fill);
+    if (FillParent) FillParent->SetActive(true);
+    ShowPalette(FillParent);
+    GetOldColor();
+  } else if (drawMode == DrawMode::Brush) {
+    SetSliderInput(true);
+    DisableAllColorParent();
+    ShowSelected(toolsButton.Brush);
+    if (BrushParent) BrushParent->SetActive(true);
+    BrushSize_ = SliderSize();
+    ShowPalette(BrushParent);
+    GetOldColor();
+  }
+}
+
+// [SECTION] palettes on show
+
+void DrawManager::DisableAllColorParent() {
+  platform::RectTransform* view = ToolsScrollView ? ToolsScrollView->viewRect() : nullptr;
+  if (view) {
+    platform::SceneObject& viewport = view->object();
+    for (std::size_t i = 0; i < viewport.childCount(); ++i)
+      if (platform::SceneObject* c = viewport.child(i)) c->SetActive(false);
+  } else {
+    for (platform::SceneObject* c : {FillParent, BrushParent, PenParent, StickerParent, PatternParent})
+      if (c) c->SetActive(false);
+  }
+  if (drawMode == DrawMode::Fill) Hide_Show_Slider(playMode == PlayMode::Pattern);
+  else Hide_Show_Slider(playMode != PlayMode::Sticker);
+}
+
+void DrawManager::ShowPalette(platform::SceneObject* container) {
+  if (!container) return;
+  container->SetActive(true);
+  if (ToolsScrollView) ToolsScrollView->content = container->GetComponent<platform::RectTransform>();
+}
+
+platform::SceneObject* DrawManager::PaletteContent() const {
+  if (!ToolsScrollView) return nullptr;
+  platform::RectTransform* content = ToolsScrollView->content.Get();
+  return content ? &content->object() : nullptr;
+}
+
+// [SECTION] brush size
+
+void DrawManager::SetSliderInput(bool accepts) {
+  if (BrushSlider) BrushSlider->interactable = accepts;
+}
+
+std::int32_t DrawManager::SliderSize() const {
+  if (!BrushSlider) return BrushSize_;
   const float v = BrushSlider->value();
-  if (std::isfinite(v)) BrushSize_ = static_cast<std::int32_t>(std::trunc(v));
+  return std::isfinite(v) ? static_cast<std::int32_t>(std::trunc(v)) : BrushSize_;
+}
+
+void DrawManager::onsliderValueChange() { BrushSize_ = SliderSize(); }
+
+void DrawManager::SizeValue(int value) {
+  BrushSize_ = value;
+  // Moving the slider reports the change, and its handler sets the size again.
+  if (BrushSlider) BrushSlider->SetValue(static_cast<float>(value));
+  Hide_Show_Slider(false);
+  if (GameManager::instance) GameManager::instance->ShowTapEffect();
+  PlaySfx(SoundManager::Sound::Click2);
+  if (platform::EventSystem* events = platform::EventSystem::current())
+    if (platform::SceneObject* selected = events->currentSelectedGameObject())
+      if (auto* animator = selected->GetComponent<platform::Animator>()) animator->SetTrigger("Pressed");
+}
+
+void DrawManager::Hide_Show_Slider(bool State) {
+  if (!BrushSizePanel) return;
+  // A running slide is not cut short; the later one ends last and wins.
+  const float to = State ? 0.f : BrushSizePanel->rect().width;
+  platform::TweenAnchorPosX(*BrushSizePanel, to, kSizePanelSeconds)
+      .SetEase(State ? platform::Ease::OutBack : platform::Ease::InBack);
 }
 
 }  // namespace tintora

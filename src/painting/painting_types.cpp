@@ -1,9 +1,14 @@
 #include "painting/painting_types.h"
 
 #include "painting/draw_manager.h"
+#include "painting/select_color.h"
+#include "painting/select_pattern.h"
+#include "painting/select_sticker.h"
 #include "platform/gfx/camera.h"
 #include "platform/gfx/material.h"
+#include "platform/gfx/texture.h"
 #include "platform/scene/component_registry.h"
+#include "platform/ui/image.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
@@ -62,6 +67,11 @@ void RegisterPaintingTypes(platform::ComponentRegistry& registry) {
       .Field("BrushParent", &D::BrushParent)
       .Field("StickerParent", &D::StickerParent)
       .Field("PatternParent", &D::PatternParent)
+      .Field("FillTemplate", &D::FillTemplate)
+      .Field("PenTemplate", &D::PenTemplate)
+      .Field("BrushTemplate", &D::BrushTemplate)
+      .Field("StickerTemplate", &D::StickerTemplate)
+      .Field("PatternTemplate", &D::PatternTemplate)
       .Method("Setup", &D::Setup)
       .Method("Play", &D::Play)
       .Method("Undo", &D::Undo)
@@ -69,7 +79,29 @@ void RegisterPaintingTypes(platform::ComponentRegistry& registry) {
       .Method("Valide", &D::Valide)
       .Method("GlitterMode", &D::GlitterMode)
       .Method("ColorMode", &D::ColorMode)
-      .Method("onsliderValueChange", &D::onsliderValueChange);
+      .Method("onsliderValueChange", &D::onsliderValueChange)
+      .Method("Fill", &D::Fill)
+      .Method("Brush", &D::Brush)
+      .Method("StickerMode", &D::StickerMode)
+      .Method("PatternMode", &D::PatternMode)
+      .Method("SizeValue", &D::SizeValue)
+      .Method("Hide_Show_Slider", &D::Hide_Show_Slider)
+      .Method("MakeTools", &D::MakeTools);
+
+  // The swatches of the palettes; the paint material they write to is set by
+  // code when a palette is built.
+  registry.Register<SelectColor>("SelectColor")
+      .Field("image_", &SelectColor::image_)
+      .Field("rectTransform", &SelectColor::rectTransform)
+      .Field("Selected", &SelectColor::Selected);
+  registry.Register<SelectPattern>("SelectPattern")
+      .Field("PatternTex", &SelectPattern::PatternTex)
+      .Field("Selected", &SelectPattern::Selected)
+      .Field("rectTransform", &SelectPattern::rectTransform);
+  registry.Register<SelectSticker>("SelectSticker")
+      .Field("StickerTex", &SelectSticker::StickerTex)
+      .Field("Selected", &SelectSticker::Selected)
+      .Field("rectTransform", &SelectSticker::rectTransform);
 }
 
 }  // namespace tintora
