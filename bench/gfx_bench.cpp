@@ -1,12 +1,16 @@
 // GPU copies of a full-size page (1080x1500) between render targets on a
 // headless window: the framebuffer blit and the full-target pass, each
 // timed to completion (glFinish). On llvmpipe this is CPU work.
+//
+// After the runs:
+//   compare copy_1080_fulltarget_vs_framebuffer ours=<pass> peer=<blit>
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
 
 #include <memory>
 
+#include "compare.h"
 #include "platform/core/engine.h"
 #include "platform/gfx/graphics.h"
 #include "platform/gfx/render_target.h"
@@ -68,4 +72,7 @@ BENCHMARK(BM_ReadPixelsIntoTexture)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  bench::Compare("copy_1080_fulltarget_vs_framebuffer", "BM_FullTargetPass", "BM_CopyTextureFramebufferBlit");
+  return bench::RunAndCompare(argc, argv);
+}

@@ -27,6 +27,7 @@ GOALS = [
     ("touch_down_1080", "ours", 4.0),
     ("stroke_fill_mode_vs_copy", "ratio", 3.0),
     ("finish_vs_libpng6", "ratio", 0.15),
+    ("valide_1080_vs_libpng6", "ratio", 0.15),
     ("size:png_ours/png_libpng6", "size", 1.15),
     ("base64_encode_vs_sodium", "ratio", 1 / 7),
     ("base64_decode_vs_sodium", "ratio", 1 / 7),
