@@ -19,6 +19,8 @@
 //   undo          SaveUndo (a touch-down with the fill and the dab left out:
 //                 the mask texture and the stroke material unset) and Undo
 //   finishing     Valide: the final pass, read back, PNG, Base64, store write
+//   part          the mask upload alone, with its mip levels regenerated and
+//                 without, which shows where a touch-down's time goes
 //
 // Peers: a full-target copy of the whole 1080x1500 layer (the full-target
 // pass, as Graphics::Blit draws it) for the stroke work, the plain texture
@@ -243,6 +245,20 @@ void BM_FullTargetCopy(benchmark::State& state) {
   }
 }
 
+// A part of the touch-down alone: a full-size mask texture uploaded and its
+// mip levels regenerated, as FillMask's Apply does; and the upload alone,
+// without mip levels, to show what the regeneration costs.
+void MaskUpload(benchmark::State& state, bool mipmaps) {
+  auto mask = platform::Texture::Create({.width = kW, .height = kH, .mipmaps = mipmaps});
+  std::memcpy(mask->pixels().data(), g->painted->pixels().data(), g->painted->pixels().size_bytes());
+  for (auto _ : state) {
+    mask->Apply();
+    glFinish();
+  }
+}
+void BM_MaskUpload(benchmark::State& state) { MaskUpload(state, true); }
+void BM_MaskUploadNoMips(benchmark::State& state) { MaskUpload(state, false); }
+
 // [SECTION] undo
 
 // The mask texture and the stroke material are lent out, so a touch-down
@@ -355,6 +371,8 @@ int main(int argc, char** argv) {
   manual("paint/segment/brush12_40", BM_SegmentBrush);
   manual("paint/segment/fill_tool_40", BM_SegmentFillTool);
   real("paint/full_target_copy", BM_FullTargetCopy);
+  real("paint/part/mask_upload_mips", BM_MaskUpload);
+  real("paint/part/mask_upload_no_mips", BM_MaskUploadNoMips);
   manual("undo/save_undo", BM_SaveUndo);
   manual("undo/undo", BM_Undo);
   real("undo/texture_copy", BM_TextureCopy);
@@ -364,6 +382,8 @@ int main(int argc, char** argv) {
   const std::string copy = "paint/full_target_copy/real_time";
   bench::Compare("touch_down_1080", "paint/touch_down/brush/manual_time", copy);
   bench::Compare("touch_down_1080_fill_tool", "paint/touch_down/fill_tool/manual_time", copy);
+  bench::Compare("mask_upload_1080_mips_vs_no_mips", "paint/part/mask_upload_mips/real_time",
+                 "paint/part/mask_upload_no_mips/real_time");
   bench::Compare("stroke_brush12_40_vs_copy", "paint/segment/brush12_40/manual_time", copy);
   bench::Compare("stroke_fill_mode_vs_copy", "paint/segment/fill_tool_40/manual_time", copy);
   bench::Compare("undo_save_vs_texture_copy", "undo/save_undo/manual_time", "undo/texture_copy/real_time");
