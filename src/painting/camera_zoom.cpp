@@ -58,13 +58,13 @@ void CameraZoom::OnScreenTouches() {
 void CameraZoom::ZoomIn(float value) {
   if (DrawManager::instance) DrawManager::instance->mode = Mode::Zoom;
   currentOrthographicSize -= factor * value * Engine::Current().clock().deltaTime();
-  if (SoundManager::instance) SoundManager::instance->PlaySfx(SoundManager::Sound::ZoomInOut);
+  PlaySound(SoundManager::Sound::ZoomInOut);
 }
 
 void CameraZoom::ZoomOut(float value) {
   if (DrawManager::instance) DrawManager::instance->mode = Mode::Zoom;
   currentOrthographicSize += factor * value * Engine::Current().clock().deltaTime();
-  if (SoundManager::instance) SoundManager::instance->PlaySfx(SoundManager::Sound::ZoomInOut);
+  PlaySound(SoundManager::Sound::ZoomInOut);
 }
 
 void CameraZoom::OnZoomInPress() { CameraDrag::isRunning = false; }

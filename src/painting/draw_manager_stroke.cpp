@@ -31,14 +31,6 @@ using platform::Vec2;
 using platform::Vec3;
 using Sound = SoundManager::Sound;
 
-namespace {
-
-void PlaySfx(Sound sound) {
-  if (SoundManager::instance) SoundManager::instance->PlaySfx(sound);
-}
-
-}  // namespace
-
 void DrawManager::Update() {
   if (!Drawing || mode != Mode::Draw) return;
   const platform::Input& input = platform::Engine::Current().input();
@@ -79,7 +71,7 @@ void DrawManager::Update() {
 
   if (input.GetMouseButtonUp(0)) {
     if (!isOverUIObject) {
-      PlaySfx(Sound::FinishDrawing);
+      PlaySound(Sound::FinishDrawing);
       SpawnEffect(pointer);
     }
     SlideTopBar(0);
@@ -107,8 +99,8 @@ Vec2 DrawManager::TexelOfHit() const {
 }
 
 void DrawManager::PlayTouchDownSound() const {
-  if (drawMode == DrawMode::Fill) PlaySfx(playMode == PlayMode::Pattern ? Sound::OnBrush : Sound::OnFill);
-  else if (drawMode == DrawMode::Brush) PlaySfx(playMode == PlayMode::Sticker ? Sound::OnFill : Sound::OnBrush);
+  if (drawMode == DrawMode::Fill) PlaySound(playMode == PlayMode::Pattern ? Sound::OnBrush : Sound::OnFill);
+  else if (drawMode == DrawMode::Brush) PlaySound(playMode == PlayMode::Sticker ? Sound::OnFill : Sound::OnBrush);
 }
 
 void DrawManager::SlideTopBar(float y) {

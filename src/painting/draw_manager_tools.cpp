@@ -28,10 +28,6 @@ namespace tintora {
 
 namespace {
 
-void PlaySfx(SoundManager::Sound sound) {
-  if (SoundManager::instance) SoundManager::instance->PlaySfx(sound);
-}
-
 void ShowSelected(platform::SceneObject* toolButton) {
   if (!toolButton) return;
   if (auto* button = toolButton->GetComponent<AnimatedButton>()) button->CallAnimation();
@@ -45,7 +41,7 @@ std::size_t PatternCount() { return ImageManager::instance ? ImageManager::insta
 // [SECTION] tool buttons
 
 void DrawManager::Fill() {
-  PlaySfx(SoundManager::Sound::FillMode);
+  PlaySound(SoundManager::Sound::FillMode);
   drawMode = DrawMode::Fill;
   playMode = PlayMode::Paint;
   mode = Mode::Draw;
@@ -59,7 +55,7 @@ void DrawManager::Fill() {
 }
 
 void DrawManager::Brush() {
-  PlaySfx(SoundManager::Sound::BrushMode);
+  PlaySound(SoundManager::Sound::BrushMode);
   drawMode = DrawMode::Brush;
   playMode = PlayMode::Paint;
   mode = Mode::Draw;
@@ -76,7 +72,7 @@ void DrawManager::StickerMode() {
   // With no sticker to show the tool has nothing to stamp; its button is
   // locked too (UpdateToolButtons), so this is only reached from code.
   if (!CanShowStickers()) return;
-  PlaySfx(SoundManager::Sound::StickersMode);
+  PlaySound(SoundManager::Sound::StickersMode);
   playMode = PlayMode::Sticker;
   mode = Mode::Draw;
   SetSliderInput(false);
@@ -97,7 +93,7 @@ void DrawManager::StickerMode() {
 
 void DrawManager::PatternMode() {
   if (!CanShowPatterns()) return;
-  PlaySfx(SoundManager::Sound::PatternMode);
+  PlaySound(SoundManager::Sound::PatternMode);
   BrushSize_ = SliderSize();
   playMode = PlayMode::Pattern;
   mode = Mode::Draw;
@@ -142,7 +138,7 @@ void DrawManager::UpdateToolButtons() {
 
 void DrawManager::GlitterMode(bool State) {
   if (!State) return;
-  PlaySfx(SoundManager::Sound::GlitterMode);
+  PlaySound(SoundManager::Sound::GlitterMode);
   colorsMode = ColorsMode::Glitter;
   SendPaintKind();
   playMode = PlayMode::Paint;
@@ -152,7 +148,7 @@ void DrawManager::GlitterMode(bool State) {
 
 void DrawManager::ColorMode(bool State) {
   if (!State) return;
-  PlaySfx(SoundManager::Sound::ColorMode);
+  PlaySound(SoundManager::Sound::ColorMode);
   colorsMode = ColorsMode::Colors;
   SendPaintKind();
   playMode = PlayMode::Paint;
@@ -237,7 +233,7 @@ void DrawManager::SizeValue(int value) {
   if (BrushSlider) BrushSlider->SetValue(static_cast<float>(value));
   Hide_Show_Slider(false);
   if (GameManager::instance) GameManager::instance->ShowTapEffect();
-  PlaySfx(SoundManager::Sound::Click2);
+  PlaySound(SoundManager::Sound::Click2);
   if (platform::EventSystem* events = platform::EventSystem::current())
     if (platform::SceneObject* selected = events->currentSelectedGameObject())
       if (auto* animator = selected->GetComponent<platform::Animator>()) animator->SetTrigger("Pressed");

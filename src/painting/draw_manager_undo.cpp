@@ -20,10 +20,6 @@ using Sound = SoundManager::Sound;
 
 namespace {
 
-void PlaySfx(Sound sound) {
-  if (SoundManager::instance) SoundManager::instance->PlaySfx(sound);
-}
-
 // The record key of the selected picture; none without a main flow.
 std::optional<std::string> SelectedRecordKey() {
   if (!GameManager::instance) return std::nullopt;
@@ -77,11 +73,11 @@ void DrawManager::Clear() {
   if (MaskTex_ && renderTexture_) platform::Graphics::Blit(*MaskTex_, renderTexture_.get());
   DropUndo();
   FadeUndoButton(1);
-  PlaySfx(Sound::TrashBin);
+  PlaySound(Sound::TrashBin);
 }
 
 void DrawManager::Valide() {
-  PlaySfx(Sound::ShareYourArt);
+  PlaySound(Sound::ShareYourArt);
   if (!renderTexture_ || !FinalMaterial_) return;
   const int w = TextureDimensions.w, h = TextureDimensions.h;
   RenderTarget* target = RenderTarget::GetTemporary(w, h);

@@ -19,7 +19,7 @@ void SelectColor::Click(const platform::PointerEventData* /*data*/) {
   if (!dm) return;
   dm->mode = Mode::Draw;
   if (Selected) return;
-  if (SoundManager::instance) SoundManager::instance->PlaySfx(SoundManager::Sound::Click2);
+  PlaySound(SoundManager::Sound::Click2);
   if (dm->drawMode == DrawMode::Brush) dm->Hide_Show_Slider(true);
   rectTransform = object().GetComponent<platform::RectTransform>();
   if (rectTransform) dm->LineUpSwatches(*rectTransform);

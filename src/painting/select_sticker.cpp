@@ -22,7 +22,7 @@ void SelectSticker::Click(const platform::PointerEventData* /*data*/) {
   if (!dm) return;
   dm->mode = Mode::Draw;
   if (Selected) return;
-  if (SoundManager::instance) SoundManager::instance->PlaySfx(SoundManager::Sound::Click2);
+  PlaySound(SoundManager::Sound::Click2);
   rectTransform = object().GetComponent<platform::RectTransform>();
   if (rectTransform) dm->LineUpSwatches(*rectTransform);
   if (Mat) Mat->SetTexture("_BrushTex", StickerTex);

@@ -152,4 +152,10 @@ class SoundManager : public platform::Component {
   std::mt19937 random_{std::random_device{}()};
 };
 
+// Plays `sound` through the live sound manager; nothing when there is none
+// (screens and tests that run without one).
+inline void PlaySound(SoundManager::Sound sound) {
+  if (SoundManager::instance) SoundManager::instance->PlaySfx(sound);
+}
+
 }  // namespace tintora
