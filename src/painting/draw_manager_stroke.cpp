@@ -146,6 +146,12 @@ void DrawManager::Line(Vec2 from, Vec2 to) {
   data.SetData(from, to, static_cast<float>(BrushSize_), SizeOf(dims));
   const RowCoverage cover = CoverRows(data, dims);
   if (cover.Empty()) return;
+  // The stroke pass leaves every pixel outside the region mask as it is, so
+  // rows and columns outside the region's box would draw nothing: the runs
+  // are cut to the box. In fill mode this is what keeps a tap from drawing
+  // every row of the page.
+  const PixelBox region = regionFill_.Box();
+  if (region.Empty()) return;
 
   platform::RenderTarget::SetActive(renderTexture_.get());
   platform::GL::PushMatrix();
@@ -160,7 +166,11 @@ void DrawManager::Line(Vec2 from, Vec2 to) {
   // Every row of the segment in one batch: one draw call.
   platform::GL::Begin(platform::GL::Mode::Lines);
   platform::GL::Color(color_);
-  ForEachRowRun(cover, [this](const FloodFillRange& run) { FillLine(run); });
+  ForEachRowRun(cover, [this, &region](const FloodFillRange& run) {
+    if (run.Y < region.min_y || run.Y > region.max_y) return;
+    const FloodFillRange cut(std::max(run.StartX, region.min_x), std::min(run.EndX, region.max_x), run.Y);
+    if (!cut.Empty()) FillLine(cut);
+  });
   platform::GL::End();
   platform::GL::PopMatrix();
   platform::RenderTarget::SetActive(nullptr);
