@@ -15,15 +15,26 @@ void FirstPictureOpener::Started() {
     platform::log::Error("app.opener", "the first-picture opener needs drawManager, pictureView and paintPanel");
     return;
   }
-  ImageManager* images = ImageManager::instance;
-  if (!images || pictureId < 0 || pictureId >= static_cast<int>(images->coloringImage.size())) {
-    platform::log::Error("app.opener", "there is no picture " + std::to_string(pictureId) + " in the catalogue");
-    return;
-  }
   drawManager->Setup();
-  const auto& picture = images->coloringImage[static_cast<std::size_t>(pictureId)];
+  Open(pictureId);
+}
+
+bool FirstPictureOpener::Open(int id) {
+  if (!drawManager || !pictureView || !paintPanel) {
+    platform::log::Error("app.opener", "the first-picture opener needs drawManager, pictureView and paintPanel");
+    return false;
+  }
+  ImageManager* images = ImageManager::instance;
+  if (!images || id < 0 || id >= static_cast<int>(images->coloringImage.size())) {
+    platform::log::Error("app.opener", "there is no picture " + std::to_string(id) + " in the catalogue");
+    return false;
+  }
+  const auto& picture = images->coloringImage[static_cast<std::size_t>(id)];
   pictureView->sprite = picture.OriginImage;
-  if (GameManager::instance) GameManager::instance->Select(pictureId, nullptr);
+  if (GameManager::instance) GameManager::instance->Select(id, nullptr);
+  // Another picture starts as after a visit to the catalogue: hiding the
+  // panel drops the last picture's undo snapshots and resets the zoom.
+  paintPanel->SetActive(false);
   paintPanel->SetActive(true);
   StartRoutine([](DrawManager* dm) -> platform::Routine {
     // One rendered frame puts the picture into the outline layer.
@@ -31,6 +42,7 @@ void FirstPictureOpener::Started() {
     co_await platform::NextFrame();
     dm->Play();
   }(drawManager));
+  return true;
 }
 
 }  // namespace tintora

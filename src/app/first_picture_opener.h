@@ -2,7 +2,8 @@
 // as long as the app has no catalogue screen: sizes the paint surface, puts
 // picture 0's line art on the paint panel's picture view, selects it, and a
 // frame later (once the image camera has drawn it into the outline layer)
-// opens it for painting.
+// opens it for painting. Open switches the paint screen to another picture
+// the same way (scripted runs and tests open several).
 #pragma once
 
 #include "platform/core/component.h"
@@ -22,6 +23,13 @@ class FirstPictureOpener : public platform::Component {
   platform::Image* pictureView = nullptr;  // the paint panel's picture display
   platform::SceneObject* paintPanel = nullptr;
   int pictureId = 0;
+
+  // Puts picture `id` of the catalogue on the picture view, selects it,
+  // shows the paint panel afresh (hidden and shown again, so no undo
+  // snapshot of the last picture survives) and opens it for painting two
+  // frames later. Returns false, with a log line,
+  // for an ID outside the catalogue or before the opener is configured.
+  bool Open(int id);
 
  protected:
   void Started() override;
