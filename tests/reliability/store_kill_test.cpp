@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -251,6 +252,12 @@ class StoreKillTest : public ::testing::Test {
   }
 
   void Verify() {
+    if (!std::filesystem::exists(file_)) {
+      // Killed before the writer made the store file (a slow start, as under
+      // the sanitizers): then nothing can have been committed.
+      for (const auto& [key, h] : keys_) EXPECT_FALSE(h.committed) << key << " was committed without a file";
+      return;
+    }
     {
       sqlite3* db = nullptr;
       ASSERT_EQ(sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);

@@ -25,7 +25,12 @@ std::unique_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
   if (size > kMaxFileBytes) return Refuse(file, "the file is larger than " + std::to_string(kMaxFileBytes) + " bytes");
   if (!AudioDevice::Open()) return Refuse(file, "audio is unavailable");
 
-  Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
+  // The file is opened and closed here rather than handed to Mix_LoadWAV:
+  // SDL_mixer leaks its file handle when it cannot tell what a file holds.
+  SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
+  if (!rw) return Refuse(file, SDL_GetError());
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
+  SDL_RWclose(rw);
   if (!chunk) return Refuse(file, Mix_GetError());
   const AudioDevice::Format f = AudioDevice::format();
   const double frameBytes = static_cast<double>(f.frequency) * f.channels * f.bytesPerSample;
