@@ -39,9 +39,14 @@ void AnimatedButton::Press() {
 }
 
 void AnimatedButton::CallAnimation() {
+  // The paint panel shows the current tool before its buttons have started.
+  if (!m_animator) m_animator = platform::Handle<Animator>(object().GetComponent<Animator>());
   Animator* animator = m_animator.Get();
   if (!animator) return;
   if (DrawManager::instance) DrawManager::instance->DisableAllAnimation();
+  // This button is the one left selected: the "Normal" just sent to every
+  // tool button must not reach it after its own press.
+  animator->ResetTrigger("Normal");
   animator->SetTrigger("Pressed");
   if (selectable) animator->SetTrigger("Selected");
 }
