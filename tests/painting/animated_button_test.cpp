@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -56,6 +58,15 @@ AnimatorController ToolButton() {
       {.to = "Pressed", .conditions = {{"Pressed"}}},
       {.to = "Selected", .conditions = {{"Selected"}}},
   };
+  return c;
+}
+
+// The same with the press transitions listed first, as the shipped scene
+// lists them: the "Normal" a press sends to every tool button must not
+// reach the pressed one after its own triggers.
+AnimatorController ToolButtonPressFirst() {
+  AnimatorController c = ToolButton();
+  std::rotate(c.transitions.begin(), c.transitions.begin() + 1, c.transitions.end());
   return c;
 }
 
@@ -249,40 +260,43 @@ TEST(AnimatedButtonTest, IdleIsSetOnStartAndOnEveryShowingAndHidingResetsTheScal
 }
 
 TEST(AnimatedButtonTest, AnyPressReturnsTheFourToolButtonsToNormalLeavingOnlyThePressedOneSelected) {
-  ButtonRig rig;
-  auto& draw = rig.scene().CreateObject("PaintPanel").AddComponent<tintora::DrawManager>();
-  AnimatedButton& fill = rig.Button("Fill", {50, 150}, ToolButton());
-  AnimatedButton& brush = rig.Button("Brush", {150, 150}, ToolButton());
-  AnimatedButton& pattern = rig.Button("Pattern", {250, 150}, ToolButton());
-  AnimatedButton& sticker = rig.Button("Sticker", {350, 150}, ToolButton());
-  AnimatedButton& pen = rig.Button("Pen", {50, 50}, ToolButton());
-  AnimatedButton& back = rig.Button("Back", {350, 50});
-  draw.toolsButton.Fill = &fill.object();
-  draw.toolsButton.Brush = &brush.object();
-  draw.toolsButton.Pattern = &pattern.object();
-  draw.toolsButton.Sticker = &sticker.object();
-  draw.toolsButton.Pen = &pen.object();
-  rig.engine->Frames(1);
-  auto states = [&] {
-    return std::vector<std::string>{AnimatorOf(fill).currentStateName(), AnimatorOf(brush).currentStateName(),
-                                    AnimatorOf(pattern).currentStateName(), AnimatorOf(sticker).currentStateName(),
-                                    AnimatorOf(pen).currentStateName()};
-  };
-  using S = std::vector<std::string>;
+  for (const AnimatorController& controller : {ToolButton(), ToolButtonPressFirst()}) {
+    SCOPED_TRACE(controller.transitions.front().to + " listed first");
+    ButtonRig rig;
+    auto& draw = rig.scene().CreateObject("PaintPanel").AddComponent<tintora::DrawManager>();
+    AnimatedButton& fill = rig.Button("Fill", {50, 150}, controller);
+    AnimatedButton& brush = rig.Button("Brush", {150, 150}, controller);
+    AnimatedButton& pattern = rig.Button("Pattern", {250, 150}, controller);
+    AnimatedButton& sticker = rig.Button("Sticker", {350, 150}, controller);
+    AnimatedButton& pen = rig.Button("Pen", {50, 50}, controller);
+    AnimatedButton& back = rig.Button("Back", {350, 50});
+    draw.toolsButton.Fill = &fill.object();
+    draw.toolsButton.Brush = &brush.object();
+    draw.toolsButton.Pattern = &pattern.object();
+    draw.toolsButton.Sticker = &sticker.object();
+    draw.toolsButton.Pen = &pen.object();
+    rig.engine->Frames(1);
+    auto states = [&] {
+      return std::vector<std::string>{AnimatorOf(fill).currentStateName(), AnimatorOf(brush).currentStateName(),
+                                      AnimatorOf(pattern).currentStateName(), AnimatorOf(sticker).currentStateName(),
+                                      AnimatorOf(pen).currentStateName()};
+    };
+    using S = std::vector<std::string>;
 
-  pen.CallAnimation();  // the pen shows selected; no press resets it
-  rig.Tap({150, 150});
-  rig.engine->Frames(4);
-  EXPECT_EQ(states(), (S{"Normal", "Selected", "Normal", "Normal", "Selected"}));
+    pen.CallAnimation();  // the pen shows selected; no press resets it
+    rig.Tap({150, 150});
+    rig.engine->Frames(4);
+    EXPECT_EQ(states(), (S{"Normal", "Selected", "Normal", "Normal", "Selected"}));
 
-  rig.Tap({250, 150});
-  rig.engine->Frames(4);
-  EXPECT_EQ(states(), (S{"Normal", "Normal", "Selected", "Normal", "Selected"}));
+    rig.Tap({250, 150});
+    rig.engine->Frames(4);
+    EXPECT_EQ(states(), (S{"Normal", "Normal", "Selected", "Normal", "Selected"}));
 
-  rig.Tap({350, 50});  // a button that is no tool
-  rig.engine->Frames(4);
-  EXPECT_EQ(states(), (S{"Normal", "Normal", "Normal", "Normal", "Selected"}));
-  EXPECT_TRUE(AnimatorOf(back).GetBool("Selected"));
+    rig.Tap({350, 50});  // a button that is no tool
+    rig.engine->Frames(4);
+    EXPECT_EQ(states(), (S{"Normal", "Normal", "Normal", "Normal", "Selected"}));
+    EXPECT_TRUE(AnimatorOf(back).GetBool("Selected"));
+  }
 }
 
 }  // namespace
