@@ -82,7 +82,7 @@ constexpr int kClickFrames = 3;
 // beyond the margin. Below it lies what the driver holds for a while and
 // then frees: runs of 3000 strokes showed plateaus of up to 25 MiB and no
 // trend.
-constexpr long kRssMarginKiB = 32 * 1024;
+[[maybe_unused]] constexpr long kRssMarginKiB = 32 * 1024;  // unused under AddressSanitizer
 
 long SettledResidentKiB() {
   malloc_trim(0);
