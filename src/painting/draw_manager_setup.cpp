@@ -59,8 +59,11 @@ void DrawManager::Setup() {
   BindLayers();
   if (ImageCamera) ImageCamera->Render();
 
-  AlphaTexture_ = Texture::Create({.width = w, .height = h, .mipmaps = true});
-  FinalTex_ = Texture::Create({.width = w, .height = h, .mipmaps = true});
+  // The stroke pass reads the region mask texel for texel, so mip levels
+  // would never be sampled; regenerating them took most of a touch-down's
+  // time on a software renderer.
+  AlphaTexture_ = Texture::Create({.width = w, .height = h, .mipmaps = false});
+  FinalTex_ = Texture::Create({.width = w, .height = h, .mipmaps = false});
 
   if (BrushSlider) {
     if (sliderListener_) BrushSlider->onValueChanged.RemoveListener(sliderListener_);

@@ -52,12 +52,20 @@ void DrawManager::Play() {
 void DrawManager::SaveUndo() {
   FadeUndoButton(0);
   if (!renderTexture_) return;
-  auto snapshot = RenderTarget::Create({.width = TextureDimensions.w, .height = TextureDimensions.h, .depth = false});
-  if (!snapshot) return;
+  std::unique_ptr<RenderTarget> snapshot;
+  const bool full = UndoCount >= kMaxUndo && !UndoElement.empty();
+  if (full) {
+    // The oldest snapshot goes anyway: its storage takes the new copy, which
+    // spares a page-sized allocation at every stroke of a long session.
+    snapshot = std::move(UndoElement.front());
+    UndoElement.erase(UndoElement.begin());
+  } else {
+    snapshot = RenderTarget::Create({.width = TextureDimensions.w, .height = TextureDimensions.h, .depth = false});
+    if (!snapshot) return;
+  }
   platform::Graphics::CopyTexture(*renderTexture_, *snapshot);
   UndoElement.push_back(std::move(snapshot));
-  if (UndoCount >= kMaxUndo) UndoElement.erase(UndoElement.begin());
-  else ++UndoCount;
+  if (!full) ++UndoCount;
 }
 
 void DrawManager::Undo() {
