@@ -32,8 +32,14 @@ using platform::Vec3;
 using Sound = SoundManager::Sound;
 
 void DrawManager::Update() {
-  if (!Drawing || mode != Mode::Draw) return;
   const platform::Input& input = platform::Engine::Current().input();
+  if (!Drawing || mode != Mode::Draw) {
+    // A press on a zoom button switches to zoom mode while the finger is
+    // still down over the button; its release must still end that UI touch,
+    // or the first touch back in drawing mode would be taken for it.
+    if (input.GetMouseButtonUp(0)) isOverUIObject = false;
+    return;
+  }
   const Vec2 pointer = input.mousePosition();
 
   if (input.GetMouseButtonDown(0)) {

@@ -148,6 +148,22 @@ TEST_F(StrokeTest, ZoomModePaintsNothingAndLeavesTheTopBar) {
   EXPECT_TRUE(sounds().empty());
 }
 
+// A zoom button switches to zoom mode while its press is still down; back in
+// drawing mode the very next touch paints.
+TEST_F(StrokeTest, AButtonThatEntersZoomModeDoesNotSwallowTheNextTouch) {
+  PlainBrush(kRed, 3);
+  Down({31, 41});  // on the button
+  Frames(1);
+  dm().mode = tintora::Mode::Zoom;  // what the zoom button's click does
+  Up({31, 41});
+  Frames(1);
+  dm().mode = tintora::Mode::Draw;  // a tool or a swatch chosen
+  Down({10, 10});
+  Up({10, 10});
+  EXPECT_GT(ChangedPixels(), 0);
+  EXPECT_EQ(dm().UndoCount, 1);
+}
+
 TEST_F(StrokeTest, BeforeAnyPictureIsOpenedTouchesChangeNothing) {
   dm().Drawing = false;
   PlainBrush(kRed, 3);
