@@ -6,6 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene_object.h"
+#include "platform/gfx/camera.h"
 #include "platform/ui/image.h"
 
 namespace tintora {
@@ -36,12 +37,19 @@ bool FirstPictureOpener::Open(int id) {
   // panel drops the last picture's undo snapshots and resets the zoom.
   paintPanel->SetActive(false);
   paintPanel->SetActive(true);
-  StartRoutine([](DrawManager* dm) -> platform::Routine {
+  // The image camera draws the picture into the outline layer; once Play has
+  // copied it, the layer keeps its pixels, so the camera rests until the
+  // next picture (redrawing a page-sized layer every frame is most of a
+  // frame's work on a software renderer).
+  platform::Handle<platform::Camera> camera(drawManager->ImageCamera);
+  if (camera) camera->SetEnabled(true);
+  StartRoutine([](DrawManager* dm, platform::Handle<platform::Camera> cam) -> platform::Routine {
     // One rendered frame puts the picture into the outline layer.
     co_await platform::NextFrame();
     co_await platform::NextFrame();
     dm->Play();
-  }(drawManager));
+    if (cam) cam->SetEnabled(false);
+  }(drawManager, camera));
   return true;
 }
 
