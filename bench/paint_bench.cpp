@@ -41,6 +41,7 @@
 
 #include "catalogue/game_manager.h"
 #include "compare.h"
+#include "temp_folder.h"
 #include "painted_page.h"
 #include "painting/draw_manager.h"
 #include "painting/texture_store.h"
@@ -70,15 +71,7 @@ constexpr Vec2 kTouch{540, 750};
 constexpr float kSegment = 40;  // texels a held move travels
 constexpr int kBrushRadius = 12;
 
-struct TempFolder {
-  std::filesystem::path path;
-  TempFolder() {
-    std::string t = (std::filesystem::temp_directory_path() / "tintora-paint-bench-XXXXXX").string();
-    if (!mkdtemp(t.data())) std::abort();
-    path = t;
-  }
-  ~TempFolder() { std::filesystem::remove_all(path); }
-};
+using bench::TempFolder;
 
 // White with a black frame two pixels wide: one region, the whole page.
 std::vector<platform::Color32> FramedPage() {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "compare.h"
+#include "temp_folder.h"
 #include "painted_page.h"
 #include "platform/store/base64.h"
 #include "platform/store/png_codec.h"
@@ -129,15 +130,7 @@ void BM_StbDecode(benchmark::State& state) {
 
 // [SECTION] Durable record writes
 
-struct TempFolder {
-  std::filesystem::path path;
-  TempFolder() {
-    std::string t = (std::filesystem::temp_directory_path() / "tintora-bench-XXXXXX").string();
-    if (!mkdtemp(t.data())) std::abort();
-    path = t;
-  }
-  ~TempFolder() { std::filesystem::remove_all(path); }
-};
+using bench::TempFolder;
 
 const std::string& GlitterRecord() {
   static const std::string record = [] {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "compare.h"
+#include "temp_folder.h"
 #include "painted_page.h"
 #include "platform/core/engine.h"
 #include "platform/gfx/graphics.h"
@@ -37,15 +38,7 @@ namespace {
 constexpr int kW = 1080, kH = 1500;
 constexpr int kRecords = 30;
 
-struct TempFolder {
-  std::filesystem::path path;
-  TempFolder() {
-    std::string t = (std::filesystem::temp_directory_path() / "tintora-bench-XXXXXX").string();
-    if (!mkdtemp(t.data())) std::abort();
-    path = t;
-  }
-  ~TempFolder() { std::filesystem::remove_all(path); }
-};
+using bench::TempFolder;
 
 std::string Key(int i) { return "image_" + std::to_string(i); }
 
