@@ -12,8 +12,9 @@
 //                       stroke material as "_MaskTex"
 // The region under the finger comes from a fillable-pixel map built once per
 // picture at Play (FillableMap) and the region fill workspace (RegionFill);
-// a stroke segment is drawn as one GL line batch over the rows RowCoverage
-// gives, with pass 0 of the stroke material deciding the painted pixels.
+// a stroke segment is drawn as one GL batch over the rows RowCoverage gives
+// (alike neighbouring rows merged into rectangles), with pass 0 of the stroke
+// material deciding the painted pixels.
 //
 // Configuring from code (tests, tools): set the references and materials,
 // then call Setup once and Play for each picture:
@@ -245,6 +246,9 @@ class DrawManager : public platform::Component {
   void Line(platform::Vec2 from, platform::Vec2 to);
   void FillLine(const FloodFillRange& run);
   void DrawLine(platform::Vec3 from, platform::Vec3 to);
+  // Draws the collected runs, rows with the same extent merged into one
+  // rectangle, as one batch.
+  void DrawRuns();
   void PlayTouchDownSound() const;
   void SlideTopBar(float y);
   void SpawnEffect(platform::Vec2 screen);
@@ -286,6 +290,8 @@ class DrawManager : public platform::Component {
   std::map<std::int32_t, std::unique_ptr<platform::Texture>> thumbnails_;
   std::unique_ptr<platform::RenderTarget> saveTarget_;  // SaveCamera's output
   std::uint64_t sliderListener_ = 0;
+  // The row runs of the segment being drawn (reused from segment to segment).
+  std::vector<FloodFillRange> runs_;
 };
 
 }  // namespace tintora

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <tuple>
 
 #include "painting/draw_manager.h"
 #include "painting/row_rasteriser.h"
@@ -169,29 +170,60 @@ void DrawManager::Line(Vec2 from, Vec2 to) {
   blitMaterial_->SetVector("_Size", {static_cast<float>(dims.w), static_cast<float>(dims.h), 0, 0});
   blitMaterial_->SetFloat("_Rad", static_cast<float>(BrushSize_));
   blitMaterial_->SetPass(0);
-  // Every row of the segment in one batch: one draw call.
-  platform::GL::Begin(platform::GL::Mode::Lines);
-  platform::GL::Color(color_);
+  runs_.clear();
   ForEachRowRun(cover, [this, &region](const FloodFillRange& run) {
     if (run.Y < region.min_y || run.Y > region.max_y) return;
     const FloodFillRange cut(std::max(run.StartX, region.min_x), std::min(run.EndX, region.max_x), run.Y);
     if (!cut.Empty()) FillLine(cut);
   });
-  platform::GL::End();
+  DrawRuns();
   platform::GL::PopMatrix();
   platform::RenderTarget::SetActive(nullptr);
 }
 
-// Row Y's run StartX..EndX as one line reaching a column past each end.
+// Row Y's run StartX..EndX, to be drawn reaching a column past each end.
 void DrawManager::FillLine(const FloodFillRange& run) {
   DrawLine({static_cast<float>(run.EndX + 1), static_cast<float>(run.Y), 0},
            {static_cast<float>(run.StartX - 1), static_cast<float>(run.Y), 0});
 }
 
-// One row line inside the open batch; row y is drawn at height y + 1.
+// One row from `to.x` to `from.x` (inclusive) on row from.y: kept as a run
+// for DrawRuns.
 void DrawManager::DrawLine(Vec3 from, Vec3 to) {
-  platform::GL::Vertex3(from.x, from.y + 1, 0);
-  platform::GL::Vertex3(to.x, to.y + 1, 0);
+  const auto x0 = static_cast<std::int32_t>(std::min(from.x, to.x));
+  const auto x1 = static_cast<std::int32_t>(std::max(from.x, to.x));
+  runs_.emplace_back(x0, x1, static_cast<std::int32_t>(from.y));
+}
+
+// A software renderer pays for every primitive of a batch, and a fill-mode
+// segment has one row for each of the picture's rows, most of them alike:
+// rows of the same extent that follow each other are drawn as one rectangle
+// covering exactly the same pixels (columns StartX..EndX of rows Y0..Y1,
+// pixel edges on whole numbers of the pixel projection). Each pixel's value
+// is the stroke pass's, as for single rows.
+void DrawManager::DrawRuns() {
+  std::sort(runs_.begin(), runs_.end(), [](const FloodFillRange& a, const FloodFillRange& b) {
+    return std::tie(a.StartX, a.EndX, a.Y) < std::tie(b.StartX, b.EndX, b.Y);
+  });
+  platform::GL::Begin(platform::GL::Mode::Triangles);
+  platform::GL::Color(color_);
+  for (std::size_t i = 0; i < runs_.size();) {
+    const FloodFillRange& first = runs_[i];
+    std::size_t j = i + 1;
+    while (j < runs_.size() && runs_[j].StartX == first.StartX && runs_[j].EndX == first.EndX &&
+           runs_[j].Y == runs_[j - 1].Y + 1)
+      ++j;
+    const float left = static_cast<float>(first.StartX), right = static_cast<float>(first.EndX + 1);
+    const float bottom = static_cast<float>(first.Y), top = static_cast<float>(runs_[j - 1].Y + 1);
+    platform::GL::Vertex3(left, bottom, 0);
+    platform::GL::Vertex3(left, top, 0);
+    platform::GL::Vertex3(right, top, 0);
+    platform::GL::Vertex3(left, bottom, 0);
+    platform::GL::Vertex3(right, top, 0);
+    platform::GL::Vertex3(right, bottom, 0);
+    i = j;
+  }
+  platform::GL::End();
 }
 
 }  // namespace tintora
