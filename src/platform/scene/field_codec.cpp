@@ -106,7 +106,7 @@ bool ReadArg(const nlohmann::json& j, ArgKind kind, ArgValue& out, ReadContext& 
   return false;
 }
 
-const MethodInfo* ReadCall(const nlohmann::json& j, ArgKind eventArg, ReferenceSpec& target, ArgValue& constant,
+const MethodInfo* ReadCall(const nlohmann::json& j, ArgKind eventArg, ReferenceDesc& target, ArgValue& constant,
                            bool& useConstant, ReadContext& ctx) {
   if (!j.is_object() || !j.contains("call") || !j.contains("target")) {
     ctx.Fail("an event is {\"target\": \"@Path\", \"call\": \"Type.Method\"} with an optional \"arg\"");
@@ -146,18 +146,18 @@ const MethodInfo* ReadCall(const nlohmann::json& j, ArgKind eventArg, ReferenceS
   }
   {
     ReadContext::Scope scope(ctx, "target");
-    auto spec = ctx.ReadReference(j["target"]);
-    if (!spec) return nullptr;
-    if (spec->isNull) {
+    auto desc = ctx.ReadReference(j["target"]);
+    if (!desc) return nullptr;
+    if (desc->isNull) {
       ctx.Fail("an event needs a target");
       return nullptr;
     }
-    if (!spec->componentType.empty() && spec->componentType != typeName) {
-      ctx.Fail("the target names \"" + spec->componentType + "\" but the call is on \"" + typeName + "\"");
+    if (!desc->componentType.empty() && desc->componentType != typeName) {
+      ctx.Fail("the target names \"" + desc->componentType + "\" but the call is on \"" + typeName + "\"");
       return nullptr;
     }
-    spec->componentType = typeName;
-    target = *spec;
+    desc->componentType = typeName;
+    target = *desc;
   }
   const std::string what = typeName + "." + method->name;
   if (j.contains("arg")) {

@@ -106,16 +106,16 @@ T* Remap(T* p, const CloneMap& map) {
 
 // Resolves a reference to the target type, or explains why it does not fit.
 template <class T>
-std::string Pick(SceneObject* object, Component* component, const ReferenceSpec& spec, T*& out) {
+std::string Pick(SceneObject* object, Component* component, const ReferenceDesc& desc, T*& out) {
   if constexpr (std::same_as<std::remove_cv_t<T>, SceneObject>) {
-    if (!spec.componentType.empty()) return "a reference to an object names no component (\"" + spec.Text() + "\")";
+    if (!desc.componentType.empty()) return "a reference to an object names no component (\"" + desc.Text() + "\")";
     out = object;
     return {};
   } else {
     if (component) {
       out = dynamic_cast<T*>(component);
       if (!out)
-        return "component \"" + spec.componentType + "\" at \"" + object->Path() + "\" is not a " +
+        return "component \"" + desc.componentType + "\" at \"" + object->Path() + "\" is not a " +
                ReadableTypeName(typeid(T));
       return {};
     }
@@ -209,7 +209,7 @@ bool ReadArg(const nlohmann::json& j, ArgKind kind, ArgValue& out, ReadContext& 
 // Reads {"target": ..., "call": "Type.Method", "arg": ...}: finds the
 // method and the target reference, and checks that the event's argument
 // kind (None when it passes nothing) fits the method.
-const MethodInfo* ReadCall(const nlohmann::json& j, ArgKind eventArg, ReferenceSpec& target, ArgValue& constant,
+const MethodInfo* ReadCall(const nlohmann::json& j, ArgKind eventArg, ReferenceDesc& target, ArgValue& constant,
                            bool& useConstant, ReadContext& ctx);
 
 bool ReadNumberArray(const nlohmann::json& j, float* out, std::size_t n, const char* what, ReadContext& ctx);
@@ -400,9 +400,9 @@ struct FieldCodec<T*> {
   static std::string Name() { return "reference to " + ReadableTypeName(typeid(T)); }
   static void Read(const nlohmann::json& j, T*& out, ReadContext& ctx) {
     out = nullptr;
-    auto spec = ctx.ReadReference(j);
-    if (!spec || spec->isNull) return;
-    ctx.Defer(*spec, [&out, s = *spec](SceneObject* o, Component* c) { return scene_detail::Pick<T>(o, c, s, out); });
+    auto desc = ctx.ReadReference(j);
+    if (!desc || desc->isNull) return;
+    ctx.Defer(*desc, [&out, s = *desc](SceneObject* o, Component* c) { return scene_detail::Pick<T>(o, c, s, out); });
   }
 };
 
@@ -411,9 +411,9 @@ struct FieldCodec<Handle<T>> {
   static std::string Name() { return "reference to " + ReadableTypeName(typeid(T)); }
   static void Read(const nlohmann::json& j, Handle<T>& out, ReadContext& ctx) {
     out.Reset();
-    auto spec = ctx.ReadReference(j);
-    if (!spec || spec->isNull) return;
-    ctx.Defer(*spec, [&out, s = *spec](SceneObject* o, Component* c) {
+    auto desc = ctx.ReadReference(j);
+    if (!desc || desc->isNull) return;
+    ctx.Defer(*desc, [&out, s = *desc](SceneObject* o, Component* c) {
       T* p = nullptr;
       std::string why = scene_detail::Pick<T>(o, c, s, p);
       out = Handle<T>(p);
@@ -458,7 +458,7 @@ struct FieldCodec<std::function<void(A...)>> {
     ArgKind eventArg = ArgKind::None;
     if constexpr (sizeof...(A) == 1) eventArg = scene_detail::KindOf<A...>();
     Call call;
-    ReferenceSpec target;
+    ReferenceDesc target;
     call.method = scene_detail::ReadCall(j, eventArg, target, call.constant, call.useConstant, ctx);
     if (!call.method) return;
     out = call;
@@ -493,7 +493,7 @@ struct FieldCodec<UiEvent<A...>> {
     for (std::size_t i = 0; i < j.size(); ++i) {
       ReadContext::Scope scope(ctx, i);
       Call call;
-      ReferenceSpec target;
+      ReferenceDesc target;
       call.method =
           scene_detail::ReadCall(j[i], scene_detail::EventKindOf<A...>(), target, call.constant, call.useConstant, ctx);
       if (!call.method) continue;

@@ -1,5 +1,5 @@
 // Internal to the loader: finds a node of a tree by a path of names, the
-// same way for the object specs of a file and for built scene objects.
+// same way for the object descriptions of a file and for built scene objects.
 // "A/B" starts at the roots; ".", "./B" and "../B" start at `from`. A name
 // that two siblings share is ambiguous and fails rather than picking one.
 #pragma once

@@ -75,11 +75,11 @@ const EnumType* ReadContext::FindEnum(std::type_index type) const { return regis
 const RecordType* ReadContext::FindRecord(std::type_index type) const { return registry_.FindRecord(type); }
 const ComponentType* ReadContext::FindComponent(std::string_view name) const { return registry_.FindComponent(name); }
 
-std::optional<ReferenceSpec> ReadContext::ReadReference(const nlohmann::json& j) {
-  ReferenceSpec spec;
+std::optional<ReferenceDesc> ReadContext::ReadReference(const nlohmann::json& j) {
+  ReferenceDesc desc;
   if (j.is_null()) {
-    spec.isNull = true;
-    return spec;
+    desc.isNull = true;
+    return desc;
   }
   if (j.is_string()) {
     const auto& s = j.get_ref<const std::string&>();
@@ -88,8 +88,8 @@ std::optional<ReferenceSpec> ReadContext::ReadReference(const nlohmann::json& j)
       return std::nullopt;
     }
     const auto colon = s.find(':');
-    spec.objectPath = s.substr(1, colon == std::string::npos ? std::string::npos : colon - 1);
-    if (colon != std::string::npos) spec.componentType = s.substr(colon + 1);
+    desc.objectPath = s.substr(1, colon == std::string::npos ? std::string::npos : colon - 1);
+    if (colon != std::string::npos) desc.componentType = s.substr(colon + 1);
   } else if (j.is_object()) {
     for (const auto& [key, value] : j.items()) {
       Scope scope(*this, key);
@@ -102,27 +102,27 @@ std::optional<ReferenceSpec> ReadContext::ReadReference(const nlohmann::json& j)
       Fail("a reference object needs \"object\"");
       return std::nullopt;
     }
-    spec.objectPath = j["object"].get<std::string>();
-    if (!spec.objectPath.empty() && spec.objectPath[0] == '@') spec.objectPath.erase(0, 1);
-    if (j.contains("component")) spec.componentType = j["component"].get<std::string>();
+    desc.objectPath = j["object"].get<std::string>();
+    if (!desc.objectPath.empty() && desc.objectPath[0] == '@') desc.objectPath.erase(0, 1);
+    if (j.contains("component")) desc.componentType = j["component"].get<std::string>();
   } else {
     Fail(std::string("expected a reference (\"@Path\", \"@Path:Type\", {\"object\": ...} or null), got ") +
          JsonTypeName(j));
     return std::nullopt;
   }
-  if (spec.objectPath.empty()) {
+  if (desc.objectPath.empty()) {
     Fail("a reference needs an object path");
     return std::nullopt;
   }
-  if (!spec.componentType.empty() && !registry_.FindComponent(spec.componentType)) {
-    Fail("reference names unknown component type \"" + spec.componentType + "\"");
+  if (!desc.componentType.empty() && !registry_.FindComponent(desc.componentType)) {
+    Fail("reference names unknown component type \"" + desc.componentType + "\"");
     return std::nullopt;
   }
-  return spec;
+  return desc;
 }
 
-void ReadContext::Defer(ReferenceSpec spec, Apply apply) {
-  deferred_.push_back(Deferred{path_, std::move(spec), current_, rewrites_, std::move(apply)});
+void ReadContext::Defer(ReferenceDesc desc, Apply apply) {
+  deferred_.push_back(Deferred{path_, std::move(desc), current_, rewrites_, std::move(apply)});
 }
 
 void ReadContext::SetCurrentObject(SceneObject* object, std::vector<std::pair<std::string, std::string>> rewrites) {

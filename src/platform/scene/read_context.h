@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/scene/reference_spec.h"
+#include "platform/scene/reference_desc.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_types.h"
 
@@ -42,7 +42,7 @@ class ReadContext {
 
   struct Deferred {
     std::string jsonPath;
-    ReferenceSpec spec;
+    ReferenceDesc desc;
     SceneObject* from = nullptr;  // the object holding the field, for relative paths
     std::vector<std::pair<std::string, std::string>> rewrites;  // template path -> copy path
     Apply apply;
@@ -85,9 +85,9 @@ class ReadContext {
 
   // [SECTION] references
   // Parses a reference; fails and returns nullopt when it is malformed.
-  std::optional<ReferenceSpec> ReadReference(const nlohmann::json& j);
+  std::optional<ReferenceDesc> ReadReference(const nlohmann::json& j);
   // Resolves the reference after the whole file is built.
-  void Defer(ReferenceSpec spec, Apply apply);
+  void Defer(ReferenceDesc desc, Apply apply);
   void SetCurrentObject(SceneObject* object, std::vector<std::pair<std::string, std::string>> rewrites);
   std::vector<Deferred>& deferred() { return deferred_; }
 

@@ -7,12 +7,12 @@
 
 #include "platform/core/lifecycle.h"
 #include "platform/scene/path_resolver.h"
-#include "platform/scene/scene_spec.h"
+#include "platform/scene/scene_desc.h"
 
 namespace platform {
 
 using nlohmann::json;
-using scene_detail::ObjectSpec;
+using scene_detail::ObjectDesc;
 
 std::filesystem::path DefaultAssetRoot() { return TINTORA_ASSET_DIR; }
 
@@ -74,7 +74,7 @@ class Builder {
  public:
   Builder(Scene& scene, ReadContext& ctx) : scene_(scene), ctx_(ctx) {}
 
-  void Objects(std::vector<std::unique_ptr<ObjectSpec>>& nodes, SceneObject* parent) {
+  void Objects(std::vector<std::unique_ptr<ObjectDesc>>& nodes, SceneObject* parent) {
     for (auto& n : nodes) {
       SceneObject& o = parent ? parent->AddChild(n->name) : scene_.CreateObject(n->name);
       // Roots stay hidden until every value is set, so no hook sees a half-read component.
@@ -92,7 +92,7 @@ class Builder {
     }
   }
 
-  void Components(const std::vector<std::unique_ptr<ObjectSpec>>& nodes) {
+  void Components(const std::vector<std::unique_ptr<ObjectDesc>>& nodes) {
     for (const auto& n : nodes) {
       if (n->components) {
         ctx_.SetCurrentObject(n->built, n->rewrites);
@@ -141,31 +141,31 @@ class Builder {
 
   void References() {
     for (auto& d : ctx_.deferred()) {
-      const std::string path = scene_detail::Rewrite(d.spec.objectPath, d.rewrites);
+      const std::string path = scene_detail::Rewrite(d.desc.objectPath, d.rewrites);
       std::string why;
       SceneObject* target = scene_detail::ResolvePath<SceneObject>(
           roots_, d.from, path, why, Children, [](SceneObject* o) { return o->parent(); },
           [](SceneObject* o) -> const std::string& { return o->name(); }, [](SceneObject* o) { return o->Path(); });
       if (!target) {
-        ctx_.FailAt(d.jsonPath, "reference \"" + d.spec.Text() + "\" not found: " + why);
+        ctx_.FailAt(d.jsonPath, "reference \"" + d.desc.Text() + "\" not found: " + why);
         continue;
       }
       platform::Component* component = nullptr;
-      if (!d.spec.componentType.empty()) {
-        const ComponentType* type = ctx_.FindComponent(d.spec.componentType);
+      if (!d.desc.componentType.empty()) {
+        const ComponentType* type = ctx_.FindComponent(d.desc.componentType);
         for (platform::Component* c : target->GetComponents<platform::Component>())
           if (type && std::type_index(typeid(*c)) == type->type) {
             component = c;
             break;
           }
         if (!component) {
-          ctx_.FailAt(d.jsonPath, "reference \"" + d.spec.Text() + "\": object \"" + target->Path() + "\" has no " +
-                                      d.spec.componentType + " component");
+          ctx_.FailAt(d.jsonPath, "reference \"" + d.desc.Text() + "\": object \"" + target->Path() + "\" has no " +
+                                      d.desc.componentType + " component");
           continue;
         }
       }
       if (std::string bad = d.apply(target, component); !bad.empty())
-        ctx_.FailAt(d.jsonPath, "reference \"" + d.spec.Text() + "\": " + bad);
+        ctx_.FailAt(d.jsonPath, "reference \"" + d.desc.Text() + "\": " + bad);
     }
   }
 
@@ -197,12 +197,12 @@ SceneLoadResult LoadSceneText(std::string_view text, const std::string& fileName
   json doc;
   if (text.size() > options.limits.maxFileBytes) ctx.FailAt("", "file larger than the limit");
   else if (Parse(text, doc, ctx)) {
-    scene_detail::SceneSpec spec = scene_detail::ReadSpec(doc, ctx);
-    if (ctx.errors().empty()) scene_detail::ExpandCopies(spec, ctx);
+    scene_detail::SceneDesc desc = scene_detail::ReadSceneDesc(doc, ctx);
+    if (ctx.errors().empty()) scene_detail::ExpandCopies(desc, ctx);
     if (ctx.errors().empty()) {
       Builder builder(scene, ctx);
-      builder.Objects(spec.roots, nullptr);
-      builder.Components(spec.roots);
+      builder.Objects(desc.roots, nullptr);
+      builder.Components(desc.roots);
       builder.References();
       if (ctx.errors().empty()) result.roots = builder.Finish();
       else builder.Discard();

@@ -25,7 +25,7 @@ namespace platform {
 
 // What a tween does, for TweenManager::Start. The builders of tweens.h fill
 // this in; a custom animation supplies its own three steps.
-struct TweenSpec {
+struct TweenDesc {
   // The tween dies with this object. Empty: it lives until it ends.
   Handle<Object> target;
   // Seconds from start to end value; 0 or less jumps to the end at the first step.

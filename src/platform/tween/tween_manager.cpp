@@ -26,7 +26,7 @@ constexpr double kTimeSlack = 1e-6;
 
 struct TweenManager::Running {
   std::uint64_t id = 0;
-  TweenSpec spec;
+  TweenDesc desc;
   bool bound = false;  // has a target to die with
   float delay = 0;
   std::optional<float> parameter;
@@ -76,11 +76,11 @@ void TweenManager::Detach() {
   dropped.clear();
 }
 
-Tween TweenManager::Start(TweenSpec spec) {
+Tween TweenManager::Start(TweenDesc desc) {
   auto t = std::make_unique<Running>();
   t->id = nextId_++;
-  t->bound = spec.target.id().generation != 0;
-  t->spec = std::move(spec);
+  t->bound = desc.target.id().generation != 0;
+  t->desc = std::move(desc);
   t->startFrame = Engine::Current().clock().frameCount();
   const Tween handle(t->id);
   tweens_.push_back(std::move(t));
@@ -97,10 +97,10 @@ TweenManager::Running* TweenManager::Find(std::uint64_t id) const {
 std::function<void()> TweenManager::Finish(Running& t) {
   if (!t.begun) {
     t.begun = true;
-    if (t.spec.begin) t.spec.begin();
+    if (t.desc.begin) t.desc.begin();
   }
-  if (t.spec.finish) t.spec.finish();
-  else if (t.spec.apply) t.spec.apply(1);
+  if (t.desc.finish) t.desc.finish();
+  else if (t.desc.apply) t.desc.apply(1);
   t.over = true;
   return std::move(t.onComplete);
 }
@@ -115,7 +115,7 @@ void TweenManager::Step() {
   for (std::size_t i = 0; i < count; ++i) {
     Running* t = tweens_[i].get();  // stays put while the vector grows
     if (t->over || t->startFrame >= frame) continue;
-    if (t->bound && Gone(t->spec.target)) {
+    if (t->bound && Gone(t->desc.target)) {
       t->over = true;  // its target is gone: dropped silently
       continue;
     }
@@ -123,15 +123,15 @@ void TweenManager::Step() {
     if (t->elapsed + kTimeSlack < t->delay) continue;
     if (!t->begun) {
       t->begun = true;
-      if (t->spec.begin) t->spec.begin();
+      if (t->desc.begin) t->desc.begin();
       if (t->over) continue;  // killed by its own begin
     }
-    const double duration = t->spec.duration;
+    const double duration = t->desc.duration;
     const double played = t->elapsed - t->delay;
     if (duration <= 0 || played + kTimeSlack >= duration) {
       completed.push_back(Finish(*t));
-    } else if (t->spec.apply) {
-      t->spec.apply(EaseValue(t->spec.ease, static_cast<float>(played / duration), t->parameter));
+    } else if (t->desc.apply) {
+      t->desc.apply(EaseValue(t->desc.ease, static_cast<float>(played / duration), t->parameter));
     }
   }
   for (auto& action : completed)
@@ -149,7 +149,7 @@ int TweenManager::Kill(ObjectId target, bool complete) {
   if (target.generation == 0) return 0;
   std::vector<Tween> matches;
   for (const auto& t : tweens_)
-    if (!t->over && t->bound && t->spec.target.id() == target) matches.push_back(Tween(t->id));
+    if (!t->over && t->bound && t->desc.target.id() == target) matches.push_back(Tween(t->id));
   for (Tween& t : matches) KillTween(t.id(), complete);
   return static_cast<int>(matches.size());
 }
@@ -163,13 +163,13 @@ void TweenManager::KillAll(bool complete) {
 
 std::size_t TweenManager::ActiveCount() const {
   return static_cast<std::size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) {
-    return !t->over && (!t->bound || !Gone(t->spec.target));
+    return !t->over && (!t->bound || !Gone(t->desc.target));
   }));
 }
 
 std::size_t TweenManager::ActiveCount(ObjectId target) const {
   return static_cast<std::size_t>(std::count_if(tweens_.begin(), tweens_.end(), [&](const auto& t) {
-    return !t->over && t->bound && t->spec.target.id() == target && !Gone(t->spec.target);
+    return !t->over && t->bound && t->desc.target.id() == target && !Gone(t->desc.target);
   }));
 }
 
@@ -177,7 +177,7 @@ std::size_t TweenManager::ActiveCount(ObjectId target) const {
 
 void TweenManager::SetEase(std::uint64_t id, Ease ease, std::optional<float> parameter) {
   if (auto* t = Find(id)) {
-    t->spec.ease = ease;
+    t->desc.ease = ease;
     t->parameter = parameter;
   }
 }
@@ -197,7 +197,7 @@ void TweenManager::SetOnComplete(std::uint64_t id, std::function<void()> action)
 void TweenManager::KillTween(std::uint64_t id, bool complete) {
   Running* t = Find(id);
   if (!t) return;
-  if (complete && (!t->bound || !Gone(t->spec.target))) {
+  if (complete && (!t->bound || !Gone(t->desc.target))) {
     auto action = Finish(*t);
     if (action) action();
   } else {
@@ -208,12 +208,12 @@ void TweenManager::KillTween(std::uint64_t id, bool complete) {
 
 bool TweenManager::IsActive(std::uint64_t id) const {
   const auto* t = Find(id);
-  return t && (!t->bound || !Gone(t->spec.target));
+  return t && (!t->bound || !Gone(t->desc.target));
 }
 
 bool TweenManager::IsPlaying(std::uint64_t id) const {
   const auto* t = Find(id);
-  return t && t->begun && (!t->bound || !Gone(t->spec.target));
+  return t && t->begun && (!t->bound || !Gone(t->desc.target));
 }
 
 }  // namespace platform

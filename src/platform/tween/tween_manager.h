@@ -26,8 +26,8 @@ class TweenManager {
   // The manager of the current engine (aborts when there is no engine).
   static TweenManager& Get();
 
-  // Starts a tween as described; see TweenSpec.
-  Tween Start(TweenSpec spec);
+  // Starts a tween as described; see TweenDesc.
+  Tween Start(TweenDesc desc);
 
   // Stops every tween bound to `target`; see Tween::Kill. Returns how many.
   int Kill(ObjectId target, bool complete = false);

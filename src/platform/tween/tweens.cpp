@@ -17,19 +17,19 @@ float Mix(float a, float b, float p) { return Lerp(a, b, p); }
 template <class T>
 Tween Between(Handle<Object> target, std::function<T()> get, std::function<void(T)> set, T to, float duration) {
   auto from = std::make_shared<T>();
-  TweenSpec spec;
-  spec.target = target;
-  spec.duration = duration;
-  spec.begin = [from, get] {
+  TweenDesc desc;
+  desc.target = target;
+  desc.duration = duration;
+  desc.begin = [from, get] {
     if (get) *from = get();
   };
-  spec.apply = [from, set, to](float p) {
+  desc.apply = [from, set, to](float p) {
     if (set) set(Mix(*from, to, p));
   };
-  spec.finish = [set, to] {
+  desc.finish = [set, to] {
     if (set) set(to);
   };
-  return TweenManager::Get().Start(std::move(spec));
+  return TweenManager::Get().Start(std::move(desc));
 }
 
 Transform* TransformOf(const Handle<SceneObject>& h) {
@@ -87,21 +87,21 @@ Tween ShakeVec3(Handle<Object> target, std::function<Vec3()> get, std::function<
     ShakePath path;
   };
   auto state = std::make_shared<State>();
-  TweenSpec spec;
-  spec.target = target;
-  spec.duration = desc.duration;
-  spec.ease = Ease::Linear;
-  spec.begin = [state, get, desc] {
+  TweenDesc tween;
+  tween.target = target;
+  tween.duration = desc.duration;
+  tween.ease = Ease::Linear;
+  tween.begin = [state, get, desc] {
     if (get) state->rest = get();
     state->path = ShakePath(desc, TweenManager::Get().random());
   };
-  spec.apply = [state, set](float p) {
+  tween.apply = [state, set](float p) {
     if (set) set(state->rest + state->path.Offset(p));
   };
-  spec.finish = [state, set] {
+  tween.finish = [state, set] {
     if (set) set(state->rest);
   };
-  return TweenManager::Get().Start(std::move(spec));
+  return TweenManager::Get().Start(std::move(tween));
 }
 
 Tween ShakeScale(SceneObject& object, const ShakeDesc& desc) {

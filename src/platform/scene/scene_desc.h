@@ -13,9 +13,9 @@
 
 namespace platform::scene_detail {
 
-struct ObjectSpec {
+struct ObjectDesc {
   std::string jsonPath;
-  ObjectSpec* parent = nullptr;
+  ObjectDesc* parent = nullptr;
   std::string name;
   bool active = true;
   bool isTemplate = false;
@@ -23,11 +23,11 @@ struct ObjectSpec {
   Transform transform;
   const nlohmann::json* components = nullptr;
   std::string componentsPath;
-  std::vector<std::unique_ptr<ObjectSpec>> children;
+  std::vector<std::unique_ptr<ObjectDesc>> children;
 
   // An in-file copy, before expansion.
   bool isCopy = false;
-  ReferenceSpec copyOf;
+  ReferenceDesc copyOf;
   bool hasLayer = false, hasTransform = false;
   enum class State { Pending, InProgress, Done } state = State::Done;
 
@@ -41,15 +41,15 @@ struct ObjectSpec {
   std::string Path() const { return parent ? parent->Path() + "/" + name : name; }
 };
 
-struct SceneSpec {
-  std::vector<std::unique_ptr<ObjectSpec>> roots;
+struct SceneDesc {
+  std::vector<std::unique_ptr<ObjectDesc>> roots;
   std::size_t count = 0;
 };
 
 // Reads the "objects" of a parsed file; failures go to the context.
-SceneSpec ReadSpec(const nlohmann::json& doc, ReadContext& ctx);
+SceneDesc ReadSceneDesc(const nlohmann::json& doc, ReadContext& ctx);
 // Expands every in-file copy; reports copy cycles and ambiguous or missing targets.
-void ExpandCopies(SceneSpec& spec, ReadContext& ctx);
+void ExpandCopies(SceneDesc& desc, ReadContext& ctx);
 
 // Applies the copy rewrites to an absolute path.
 std::string Rewrite(std::string path, const std::vector<std::pair<std::string, std::string>>& rewrites);

@@ -14,7 +14,7 @@
 
 namespace platform {
 
-struct ReferenceSpec {
+struct ReferenceDesc {
   bool isNull = false;
   std::string objectPath;     // without the "@"
   std::string componentType;  // registered name, or empty

@@ -1,4 +1,4 @@
-#include "platform/scene/scene_spec.h"
+#include "platform/scene/scene_desc.h"
 
 #include "platform/scene/field_codec.h"
 #include "platform/scene/path_resolver.h"
@@ -29,9 +29,9 @@ void ReadTransform(const json& j, Transform& t, ReadContext& ctx) {
   }
 }
 
-std::unique_ptr<ObjectSpec> ReadObject(const json& j, ObjectSpec* parent, int depth, SceneSpec& spec,
+std::unique_ptr<ObjectDesc> ReadObject(const json& j, ObjectDesc* parent, int depth, SceneDesc& desc,
                                        ReadContext& ctx) {
-  auto node = std::make_unique<ObjectSpec>();
+  auto node = std::make_unique<ObjectDesc>();
   node->jsonPath = ctx.path();
   node->parent = parent;
   if (!j.is_object()) {
@@ -42,8 +42,8 @@ std::unique_ptr<ObjectSpec> ReadObject(const json& j, ObjectSpec* parent, int de
     ctx.Fail("objects nested deeper than " + std::to_string(ctx.limits().maxObjectDepth));
     return node;
   }
-  if (++spec.count > ctx.limits().maxObjects) {
-    if (spec.count == ctx.limits().maxObjects + 1) ctx.Fail("more than " + std::to_string(ctx.limits().maxObjects) + " objects");
+  if (++desc.count > ctx.limits().maxObjects) {
+    if (desc.count == ctx.limits().maxObjects + 1) ctx.Fail("more than " + std::to_string(ctx.limits().maxObjects) + " objects");
     return node;
   }
   if (!j.contains("name")) ctx.Fail("an object needs a \"name\"");
@@ -78,14 +78,14 @@ std::unique_ptr<ObjectSpec> ReadObject(const json& j, ObjectSpec* parent, int de
       }
       for (std::size_t i = 0; i < value.size(); ++i) {
         ReadContext::Scope item(ctx, i);
-        node->children.push_back(ReadObject(value[i], node.get(), depth + 1, spec, ctx));
+        node->children.push_back(ReadObject(value[i], node.get(), depth + 1, desc, ctx));
       }
     } else if (key == "copy") {
       if (auto ref = ctx.ReadReference(value)) {
         if (ref->isNull || !ref->componentType.empty()) ctx.Fail("\"copy\" names an object: \"@Path/To/Template\"");
         node->isCopy = true;
         node->copyOf = *ref;
-        node->state = ObjectSpec::State::Pending;
+        node->state = ObjectDesc::State::Pending;
       }
     } else {
       ctx.Fail("unknown object key \"" + key +
@@ -97,9 +97,9 @@ std::unique_ptr<ObjectSpec> ReadObject(const json& j, ObjectSpec* parent, int de
   return node;
 }
 
-std::unique_ptr<ObjectSpec> Clone(const ObjectSpec& src, ObjectSpec* parent, const std::pair<std::string, std::string>& rewrite,
-                                  const std::string& note, SceneSpec& spec, ReadContext& ctx, bool& tooMany) {
-  auto n = std::make_unique<ObjectSpec>();
+std::unique_ptr<ObjectDesc> Clone(const ObjectDesc& src, ObjectDesc* parent, const std::pair<std::string, std::string>& rewrite,
+                                  const std::string& note, SceneDesc& desc, ReadContext& ctx, bool& tooMany) {
+  auto n = std::make_unique<ObjectDesc>();
   n->jsonPath = src.jsonPath;
   n->parent = parent;
   n->name = src.name;
@@ -112,43 +112,43 @@ std::unique_ptr<ObjectSpec> Clone(const ObjectSpec& src, ObjectSpec* parent, con
   n->rewrites = src.rewrites;
   n->rewrites.push_back(rewrite);
   n->note = src.note.empty() ? note : src.note;
-  if (++spec.count > ctx.limits().maxObjects) tooMany = true;
+  if (++desc.count > ctx.limits().maxObjects) tooMany = true;
   for (const auto& c : src.children) {
     if (tooMany) break;
-    n->children.push_back(Clone(*c, n.get(), rewrite, note, spec, ctx, tooMany));
+    n->children.push_back(Clone(*c, n.get(), rewrite, note, desc, ctx, tooMany));
   }
   return n;
 }
 
 class Expander {
  public:
-  Expander(SceneSpec& spec, ReadContext& ctx) : spec_(spec), ctx_(ctx) {
-    for (auto& r : spec.roots) roots_.push_back(r.get());
+  Expander(SceneDesc& desc, ReadContext& ctx) : desc_(desc), ctx_(ctx) {
+    for (auto& r : desc.roots) roots_.push_back(r.get());
   }
 
-  void Subtree(ObjectSpec& n) {
+  void Subtree(ObjectDesc& n) {
     if (failed_) return;
-    if (n.isCopy && n.state != ObjectSpec::State::Done) Expand(n);
+    if (n.isCopy && n.state != ObjectDesc::State::Done) Expand(n);
     for (std::size_t i = 0; i < n.children.size() && !failed_; ++i) Subtree(*n.children[i]);
   }
 
  private:
-  void Expand(ObjectSpec& n) {
-    if (n.state == ObjectSpec::State::InProgress) {
+  void Expand(ObjectDesc& n) {
+    if (n.state == ObjectDesc::State::InProgress) {
       Fail(n, "copy cycle: \"" + n.Path() + "\" is needed to build itself");
       return;
     }
-    n.state = ObjectSpec::State::InProgress;
+    n.state = ObjectDesc::State::InProgress;
     std::string why;
-    ObjectSpec* target = ResolvePath<ObjectSpec>(
-        roots_, &n, n.copyOf.objectPath, why, [](ObjectSpec* s) -> auto& { return s->children; },
-        [](ObjectSpec* s) { return s->parent; }, [](ObjectSpec* s) -> const std::string& { return s->name; },
-        [](ObjectSpec* s) { return s->Path(); });
+    ObjectDesc* target = ResolvePath<ObjectDesc>(
+        roots_, &n, n.copyOf.objectPath, why, [](ObjectDesc* s) -> auto& { return s->children; },
+        [](ObjectDesc* s) { return s->parent; }, [](ObjectDesc* s) -> const std::string& { return s->name; },
+        [](ObjectDesc* s) { return s->Path(); });
     if (!target) {
       Fail(n, "copy of \"" + n.copyOf.Text() + "\": " + why);
       return;
     }
-    for (const ObjectSpec* p = &n; p; p = p->parent)
+    for (const ObjectDesc* p = &n; p; p = p->parent)
       if (p == target) {
         Fail(n, "copy cycle: \"" + n.Path() + "\" copies \"" + target->Path() + "\", which contains it");
         return;
@@ -167,33 +167,33 @@ class Expander {
     bool tooMany = false;
     for (const auto& c : target->children) {
       if (tooMany) break;
-      n.children.push_back(Clone(*c, &n, rewrite, note, spec_, ctx_, tooMany));
+      n.children.push_back(Clone(*c, &n, rewrite, note, desc_, ctx_, tooMany));
     }
     if (tooMany) {
       Fail(n, "more than " + std::to_string(ctx_.limits().maxObjects) + " objects once copies are made");
       return;
     }
-    n.state = ObjectSpec::State::Done;
+    n.state = ObjectDesc::State::Done;
   }
 
-  void Fail(const ObjectSpec& n, std::string reason) {
+  void Fail(const ObjectDesc& n, std::string reason) {
     ctx_.FailAt(n.jsonPath + "/copy", std::move(reason));
     failed_ = true;  // the tree is not fit to build; stop here
   }
 
-  SceneSpec& spec_;
+  SceneDesc& desc_;
   ReadContext& ctx_;
-  std::vector<ObjectSpec*> roots_;
+  std::vector<ObjectDesc*> roots_;
   bool failed_ = false;
 };
 
 }  // namespace
 
-SceneSpec ReadSpec(const json& doc, ReadContext& ctx) {
-  SceneSpec spec;
+SceneDesc ReadSceneDesc(const json& doc, ReadContext& ctx) {
+  SceneDesc desc;
   if (!doc.is_object()) {
     ctx.Fail("a scene file is a JSON object with \"objects\"");
-    return spec;
+    return desc;
   }
   for (const auto& [key, value] : doc.items()) {
     ReadContext::Scope scope(ctx, key);
@@ -206,19 +206,19 @@ SceneSpec ReadSpec(const json& doc, ReadContext& ctx) {
       }
       for (std::size_t i = 0; i < value.size(); ++i) {
         ReadContext::Scope item(ctx, i);
-        spec.roots.push_back(ReadObject(value[i], nullptr, 1, spec, ctx));
+        desc.roots.push_back(ReadObject(value[i], nullptr, 1, desc, ctx));
       }
     } else {
       ctx.Fail("unknown key \"" + key + "\" (format, objects)");
     }
   }
   if (!doc.contains("objects")) ctx.Fail("a scene file needs \"objects\"");
-  return spec;
+  return desc;
 }
 
-void ExpandCopies(SceneSpec& spec, ReadContext& ctx) {
-  Expander expander(spec, ctx);
-  for (auto& r : spec.roots) expander.Subtree(*r);
+void ExpandCopies(SceneDesc& desc, ReadContext& ctx) {
+  Expander expander(desc, ctx);
+  for (auto& r : desc.roots) expander.Subtree(*r);
 }
 
 std::string Rewrite(std::string path, const std::vector<std::pair<std::string, std::string>>& rewrites) {
