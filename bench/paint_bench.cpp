@@ -41,6 +41,7 @@
 
 #include "catalogue/game_manager.h"
 #include "compare.h"
+#include "libpng_encode.h"
 #include "temp_folder.h"
 #include "painted_page.h"
 #include "painting/draw_manager.h"
@@ -313,11 +314,6 @@ void BM_Valide(benchmark::State& state) {
   g->Reset();
 }
 
-void WriteToVector(png_structp png, png_bytep data, png_size_t n) {
-  auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
-  out->insert(out->end(), data, data + n);
-}
-
 // libpng at its default level on the pixels Valide produced (top row first,
 // as a PNG stores them).
 void BM_LibpngEncodeDefault(benchmark::State& state) {
@@ -325,21 +321,10 @@ void BM_LibpngEncodeDefault(benchmark::State& state) {
   platform::Graphics::Blit(*g->painted, g->dm->renderTexture_.get());
   g->dm->Valide();
   const auto px = g->dm->ShareTexture->bytes();
-  std::vector<png_bytep> rows(kH);
-  for (int y = 0; y < kH; ++y)
-    rows[y] = const_cast<png_bytep>(&px[static_cast<std::size_t>(kH - 1 - y) * kW * 4]);
+  const auto rows = bench::PngRows(px.data(), kW, kH, false);
   std::size_t bytes = 0;
   for (auto _ : state) {
-    std::vector<std::uint8_t> out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) std::abort();
-    png_set_write_fn(png, &out, WriteToVector, nullptr);
-    png_set_IHDR(png, info, kW, kH, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_set_rows(png, info, rows.data());
-    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-    png_destroy_write_struct(&png, &info);
+    const auto out = bench::LibpngEncode(rows, kW, kH);
     bytes = out.size();
     benchmark::DoNotOptimize(out.data());
   }

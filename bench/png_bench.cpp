@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "compare.h"
+#include "libpng_encode.h"
 #include "temp_folder.h"
 #include "painted_page.h"
 #include "platform/store/base64.h"
@@ -53,34 +54,11 @@ void BM_OurEncode(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(size);
 }
 
-void WriteToVector(png_structp png, png_bytep data, png_size_t n) {
-  auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
-  out->insert(out->end(), data, data + n);
-}
-
-// libpng's usual write path; level -1 leaves zlib's default.
-std::vector<std::uint8_t> LibpngEncode(int level) {
-  std::vector<std::uint8_t> out;
-  out.reserve(1 << 20);
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) std::abort();
-  png_set_write_fn(png, &out, WriteToVector, nullptr);
-  png_set_IHDR(png, info, kW, kH, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  if (level >= 0) png_set_compression_level(png, level);
-  std::vector<png_bytep> rows(kH);
-  for (int y = 0; y < kH; ++y) rows[y] = const_cast<png_bytep>(&g_px->top_down[static_cast<std::size_t>(y) * kW * 4]);
-  png_set_rows(png, info, rows.data());
-  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return out;
-}
-
 void BM_LibpngEncode(benchmark::State& state) {
+  const auto rows = bench::PngRows(g_px->top_down.data(), kW, kH, true);
   std::size_t size = 0;
   for (auto _ : state) {
-    auto png = LibpngEncode(static_cast<int>(state.range(0)));
+    auto png = bench::LibpngEncode(rows, kW, kH, static_cast<int>(state.range(0)));
     size = png.size();
     benchmark::DoNotOptimize(png.data());
   }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "compare.h"
+#include "libpng_encode.h"
 #include "temp_folder.h"
 #include "painted_page.h"
 #include "platform/core/engine.h"
@@ -78,25 +79,10 @@ void BM_Finish(benchmark::State& state) {
   }
 }
 
-void WriteToVector(png_structp png, png_bytep data, png_size_t n) {
-  auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
-  out->insert(out->end(), data, data + n);
-}
-
 void BM_LibpngEncodeDefault(benchmark::State& state) {
+  const auto rows = bench::PngRows(g->top_down.data(), kW, kH, true);
   for (auto _ : state) {
-    std::vector<std::uint8_t> out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) std::abort();
-    png_set_write_fn(png, &out, WriteToVector, nullptr);
-    png_set_IHDR(png, info, kW, kH, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    std::vector<png_bytep> rows(kH);
-    for (int y = 0; y < kH; ++y) rows[y] = &g->top_down[static_cast<std::size_t>(y) * kW * 4];
-    png_set_rows(png, info, rows.data());
-    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-    png_destroy_write_struct(&png, &info);
+    const auto out = bench::LibpngEncode(rows, kW, kH);
     benchmark::DoNotOptimize(out.data());
   }
 }
