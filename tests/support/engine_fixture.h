@@ -13,9 +13,11 @@ namespace testing_support {
 
 inline constexpr double kFrame = 0.1;  // seconds a frame; exact sums in tests
 
-class EngineTest : public ::testing::Test {
+// The engine a test owns, made from `Desc()` before each test and gone after it.
+template <class Desc>
+class OwnEngine : public ::testing::Test {
  protected:
-  void SetUp() override { engine_ = std::make_unique<platform::Engine>(platform::EngineDesc{.fixedDt = kFrame}); }
+  void SetUp() override { engine_ = std::make_unique<platform::Engine>(Desc{}()); }
   void TearDown() override { engine_.reset(); }
   platform::Engine& engine() { return *engine_; }
   platform::Scene& scene() { return engine_->scenes().active(); }
@@ -25,20 +27,17 @@ class EngineTest : public ::testing::Test {
   std::unique_ptr<platform::Engine> engine_;
 };
 
-class GlEngineTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    engine_ = std::make_unique<platform::Engine>(platform::EngineDesc{
-        .window = platform::WindowDesc{.width = 64, .height = 64, .headless = true, .resizable = false},
-        .fixedDt = kFrame});
+struct LogicOnly {
+  platform::EngineDesc operator()() const { return {.fixedDt = kFrame}; }
+};
+struct HeadlessGl {
+  platform::EngineDesc operator()() const {
+    return {.window = platform::WindowDesc{.width = 64, .height = 64, .headless = true, .resizable = false},
+            .fixedDt = kFrame};
   }
-  void TearDown() override { engine_.reset(); }
-  platform::Engine& engine() { return *engine_; }
-  platform::Scene& scene() { return engine_->scenes().active(); }
-  void Frames(int n) { engine_->Frames(n); }
-
- private:
-  std::unique_ptr<platform::Engine> engine_;
 };
+
+class EngineTest : public OwnEngine<LogicOnly> {};
+class GlEngineTest : public OwnEngine<HeadlessGl> {};
 
 }  // namespace testing_support
