@@ -245,7 +245,6 @@ class DrawManager : public platform::Component {
   void FillMask(platform::Vec2 from, platform::Vec2 to);
   void Line(platform::Vec2 from, platform::Vec2 to);
   void FillLine(const FloodFillRange& run);
-  void DrawLine(platform::Vec3 from, platform::Vec3 to);
   // Draws the collected runs, rows with the same extent merged into one
   // rectangle, as one batch.
   void DrawRuns();

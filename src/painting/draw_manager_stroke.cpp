@@ -181,19 +181,9 @@ void DrawManager::Line(Vec2 from, Vec2 to) {
   platform::RenderTarget::SetActive(nullptr);
 }
 
-// Row Y's run StartX..EndX, to be drawn reaching a column past each end.
-void DrawManager::FillLine(const FloodFillRange& run) {
-  DrawLine({static_cast<float>(run.EndX + 1), static_cast<float>(run.Y), 0},
-           {static_cast<float>(run.StartX - 1), static_cast<float>(run.Y), 0});
-}
-
-// One row from `to.x` to `from.x` (inclusive) on row from.y: kept as a run
-// for DrawRuns.
-void DrawManager::DrawLine(Vec3 from, Vec3 to) {
-  const auto x0 = static_cast<std::int32_t>(std::min(from.x, to.x));
-  const auto x1 = static_cast<std::int32_t>(std::max(from.x, to.x));
-  runs_.emplace_back(x0, x1, static_cast<std::int32_t>(from.y));
-}
+// Row Y's run StartX..EndX, kept for DrawRuns; it is drawn reaching one
+// column past each end.
+void DrawManager::FillLine(const FloodFillRange& run) { runs_.emplace_back(run.StartX - 1, run.EndX + 1, run.Y); }
 
 // A software renderer pays for every primitive of a batch, and a fill-mode
 // segment has one row for each of the picture's rows, most of them alike:
