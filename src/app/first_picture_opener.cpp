@@ -11,20 +11,20 @@
 
 namespace tintora {
 
+bool FirstPictureOpener::Configured() const {
+  if (drawManager && pictureView && paintPanel) return true;
+  platform::log::Error("app.opener", "the first-picture opener needs drawManager, pictureView and paintPanel");
+  return false;
+}
+
 void FirstPictureOpener::Started() {
-  if (!drawManager || !pictureView || !paintPanel) {
-    platform::log::Error("app.opener", "the first-picture opener needs drawManager, pictureView and paintPanel");
-    return;
-  }
+  if (!Configured()) return;
   drawManager->Setup();
   Open(pictureId);
 }
 
 bool FirstPictureOpener::Open(int id) {
-  if (!drawManager || !pictureView || !paintPanel) {
-    platform::log::Error("app.opener", "the first-picture opener needs drawManager, pictureView and paintPanel");
-    return false;
-  }
+  if (!Configured()) return false;
   ImageManager* images = ImageManager::instance;
   if (!images || id < 0 || id >= static_cast<int>(images->coloringImage.size())) {
     platform::log::Error("app.opener", "there is no picture " + std::to_string(id) + " in the catalogue");

@@ -33,6 +33,10 @@ class FirstPictureOpener : public platform::Component {
 
  protected:
   void Started() override;
+
+ private:
+  // Whether the three references are set; logs the missing set-up otherwise.
+  bool Configured() const;
 };
 
 }  // namespace tintora
