@@ -39,7 +39,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/game_manager.h"
+#include "catalogue/records/selection.h"
 #include "compare.h"
 #include "libpng_encode.h"
 #include "temp_folder.h"
@@ -110,7 +110,7 @@ struct PaintSurface {
     tintora::TextureStore::SetStore(store.get());
     platform::Scene& scene = engine.scenes().active();
 
-    auto& game = scene.CreateObject("GameManager").AddComponent<tintora::GameManager>();
+    auto& game = scene.CreateObject("GameManager").AddComponent<tintora::Selection>();
     game.Select(5, nullptr);
 
     // The main camera only places the quad and casts the touches: it draws

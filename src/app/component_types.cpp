@@ -1,6 +1,5 @@
 #include "app/component_types.h"
 
-#include "app/first_picture_opener.h"
 #include "app/start_event.h"
 #include "catalogue/register_catalogue_types.h"
 #include "painting/camera_and_button_types.h"
@@ -21,11 +20,6 @@ void RegisterAllTypes(platform::ComponentRegistry& registry) {
   RegisterPaintingTypes(registry);
   RegisterCameraAndButtonTypes(registry);
   registry.Register<StartEvent>("StartEvent").Field("onStart", &StartEvent::onStart);
-  registry.Register<FirstPictureOpener>("FirstPictureOpener")
-      .Field("drawManager", &FirstPictureOpener::drawManager)
-      .Field("pictureView", &FirstPictureOpener::pictureView)
-      .Field("paintPanel", &FirstPictureOpener::paintPanel)
-      .Field("pictureId", &FirstPictureOpener::pictureId);
 }
 
 void RegisterAllTypes() {

@@ -11,17 +11,20 @@
 
 #include "app/component_types.h"
 #include "app/demo_scene.h"
-#include "painting/texture_store.h"
 #include "app/object_locator.h"
 #include "app/options.h"
 #include "app/screenshot.h"
 #include "app/script_player.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/service.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/scene_files.h"
+#include "platform/services/reachability.h"
+#include "platform/services/url_opener.h"
 #include "platform/store/data_folder.h"
 #include "platform/store/preference_store.h"
+#include "painting/texture_store.h"
 #include "sound/sound_manager.h"
 
 namespace {
@@ -81,6 +84,16 @@ int main(int argc, char** argv) {
   if (!preferences) platform::log::Warn("app.no_preferences", "running without a preference store");
   tintora::SoundManager::SetPreferences(preferences.get());
   tintora::TextureStore::SetStore(preferences.get());
+  platform::Service<platform::PreferenceStore>::Set(preferences.get());
+
+  // The phone's services, as the desktop has them. A headless run has no
+  // desktop to open addresses on: they are logged instead.
+  platform::DesktopUrlOpener desktopUrls;
+  platform::RecordingUrlOpener loggedUrls;
+  platform::ServiceScope<platform::UrlOpener> urls(options.headless ? static_cast<platform::UrlOpener&>(loggedUrls)
+                                                                    : desktopUrls);
+  platform::DesktopReachability reachability(options.offline);
+  platform::ServiceScope<platform::Reachability> network(reachability);
 
   tintora::RegisterAllTypes();
   // A scene file that does not load is a fault of the build: stop at once.
@@ -93,8 +106,7 @@ int main(int argc, char** argv) {
   engine->scenes().Register("Demo", tintora::BuildDemoScene);
   if (!engine->scenes().Has(options.scene)) {
     engine.reset();
-    return UsageError("no scene "" + options.scene + "" (no " + options.scene + ".json under " +
-                      platform::SceneFolder().string() + ")");
+    return UsageError(tintora::UnknownSceneMessage(options.scene, platform::SceneFolder()));
   }
   engine->scenes().LoadScene(options.scene);
 
@@ -103,7 +115,10 @@ int main(int argc, char** argv) {
     player = std::make_unique<tintora::ScriptPlayer>(
         *engine, std::move(commands), *dataDir,
         [&](const std::string& path) { return tintora::LocateObject(engine->scenes(), path); },
-        [&](const std::filesystem::path& file) { return tintora::SaveScreenshot(*engine->window(), file); });
+        [&](const std::string& path) { return tintora::ObjectOnScreen(engine->scenes(), path); },
+        [&](const std::filesystem::path& file, std::optional<platform::Rect> area) {
+          return tintora::SaveScreenshot(*engine->window(), file, area);
+        });
   }
 
   // The final screenshot is taken from the last frame rendered.
@@ -139,5 +154,7 @@ int main(int argc, char** argv) {
   player.reset();
   engine.reset();
   tintora::SoundManager::SetPreferences(nullptr);
+  tintora::TextureStore::SetStore(nullptr);
+  platform::Service<platform::PreferenceStore>::Set(nullptr);
   return code;
 }

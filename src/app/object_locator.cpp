@@ -1,16 +1,49 @@
 #include "app/object_locator.h"
 
+#include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_raycast.h"
 
 namespace tintora {
 
-std::optional<platform::Vec2> LocateObject(platform::SceneManager& scenes, const std::string& path) {
+namespace {
+
+platform::SceneObject* FindShown(platform::SceneManager& scenes, const std::string& path) {
   for (platform::Scene* scene : {&scenes.active(), &scenes.persistent()}) {
     platform::SceneObject* o = scene->Find(path);
-    if (!o || !o->activeInHierarchy()) continue;
-    if (const auto* rect = o->GetComponent<platform::RectTransform>()) return rect->ScreenRect().center();
+    if (o && o->activeInHierarchy() && o->GetComponent<platform::RectTransform>()) return o;
   }
+  return nullptr;
+}
+
+bool IsAncestorOf(const platform::SceneObject* a, const platform::SceneObject* b) {
+  for (; b; b = b->parent())
+    if (a == b) return true;
+  return false;
+}
+
+}  // namespace
+
+std::optional<platform::Vec2> LocateObject(platform::SceneManager& scenes, const std::string& path) {
+  if (platform::SceneObject* o = FindShown(scenes, path))
+    return o->GetComponent<platform::RectTransform>()->ScreenRect().center();
   return std::nullopt;
+}
+
+std::optional<platform::Rect> ObjectOnScreen(platform::SceneManager& scenes, const std::string& path) {
+  platform::SceneObject* o = FindShown(scenes, path);
+  if (!o) return std::nullopt;
+  const platform::Vec2i screen = platform::Canvas::ScreenSize();
+  const platform::Rect rect = platform::Intersect(o->GetComponent<platform::RectTransform>()->ScreenRect(),
+                                                  {0, 0, static_cast<float>(screen.x), static_cast<float>(screen.y)});
+  if (rect.width <= 0 || rect.height <= 0) return std::nullopt;
+  const std::vector<platform::RaycastResult> hits = platform::RaycastAll(rect.center());
+  // The top element at its centre is the object itself, a part of it, or
+  // the panel it sits on; anything else covers it.
+  if (!hits.empty() && hits.front().object && !IsAncestorOf(o, hits.front().object) &&
+      !IsAncestorOf(hits.front().object, o))
+    return std::nullopt;
+  return rect;
 }
 
 }  // namespace tintora

@@ -45,7 +45,12 @@ const char* Usage() {
          "  --script FILE      play scripted input from FILE\n"
          "  --screenshot FILE  save what the window shows after the last frame as PNG\n"
          "  --frames N         quit after N frames\n"
-         "  --scene NAME       open the scene NAME (assets/scenes/NAME.json; default Main)\n";
+         "  --scene NAME       open the scene NAME (assets/scenes/NAME.json; default Splash, which\n"
+         "                     loads Main)\n";
+}
+
+std::string UnknownSceneMessage(const std::string& scene, const std::filesystem::path& folder) {
+  return "no scene \"" + scene + "\" (there is no " + scene + ".json under " + folder.string() + ")";
 }
 
 std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& args) {

@@ -1,6 +1,7 @@
 // The command line of the tintora binary.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <variant>
@@ -9,7 +10,7 @@
 namespace tintora {
 
 // The scene the app opens when none is named.
-inline constexpr const char* kDefaultScene = "Main";
+inline constexpr const char* kDefaultScene = "Splash";
 
 struct Options {
   std::optional<std::string> dataDir;  // --data-dir DIR
@@ -30,5 +31,9 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
 
 // What --help and a wrong option print.
 const char* Usage();
+
+// Why a scene name given with --scene cannot be opened: no file of that name
+// in the scenes folder.
+std::string UnknownSceneMessage(const std::string& scene, const std::filesystem::path& folder);
 
 }  // namespace tintora

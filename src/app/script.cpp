@@ -122,9 +122,32 @@ std::variant<std::vector<ScriptCommand>, ScriptError> ParseScript(const std::str
       c.op = ScriptCommand::Op::Key;
       c.text = w[1];
       i = 2;
-    } else if (op == "screenshot" || op == "expect-file") {
+    } else if (op == "wait-for") {
+      c.op = ScriptCommand::Op::WaitFor;
+      if (w.size() < 2 || w[1][0] != '@') return fail("needs an object, @Path/To/Object");
+      c.pos = Position(w, i, why);
+      if (!c.pos) return fail(why);
+      c.frames = kWaitForFrames;
+      if (i < w.size()) {
+        bool pct = false;
+        auto n = Number(w[i], pct);
+        if (!n || pct || *n < 1 || *n > 1e7 || std::floor(*n) != *n) return fail("the frames to wait are a whole number");
+        c.frames = static_cast<int>(*n);
+        ++i;
+      }
+    } else if (op == "screenshot") {
+      if (w.size() < 2 || w[1].empty()) return fail("needs one file name (quote it if it has spaces)");
+      c.op = ScriptCommand::Op::Screenshot;
+      c.text = w[1];
+      i = 2;
+      if (i < w.size()) {
+        if (w[i][0] != '@') return fail("after the file comes only an object, @Path/To/Object");
+        c.pos = Position(w, i, why);
+        if (!c.pos) return fail(why);
+      }
+    } else if (op == "expect-file") {
       if (w.size() != 2 || w[1].empty()) return fail("needs one file name (quote it if it has spaces)");
-      c.op = op == "screenshot" ? ScriptCommand::Op::Screenshot : ScriptCommand::Op::ExpectFile;
+      c.op = ScriptCommand::Op::ExpectFile;
       c.text = w[1];
       i = 2;
     } else if (op == "quit") {

@@ -8,7 +8,10 @@
 //   tap P                down and up, one frame apart
 //   pinch P D            two fingers around P spreading by D pixels (D < 0 closes)
 //   key back             the back key (Escape)
-//   screenshot FILE      save what the screen shows now as PNG
+//   screenshot FILE [@Path]   save what the screen shows now as PNG (only
+//                        that object's rectangle when one is named)
+//   wait-for @Path [N]   wait until the object is shown and can be tapped;
+//                        fail after N frames (600 when not given)
 //   expect-file GLOB     fail unless a file under the data folder matches
 //   quit
 #pragma once
@@ -27,13 +30,16 @@ struct ScriptPos {
 };
 
 struct ScriptCommand {
-  enum class Op { Wait, Down, Move, Up, Tap, Pinch, Key, Screenshot, ExpectFile, Quit } op;
+  enum class Op { Wait, WaitFor, Down, Move, Up, Tap, Pinch, Key, Screenshot, ExpectFile, Quit } op;
   int line = 0;
-  int frames = 0;                // Wait
-  std::optional<ScriptPos> pos;  // Down, Move, Up (optional), Tap, Pinch
+  int frames = 0;                // Wait, WaitFor
+  std::optional<ScriptPos> pos;  // Down, Move, Up (optional), Tap, Pinch, WaitFor, Screenshot (optional)
   float distance = 0;            // Pinch
   std::string text;              // Key name, Screenshot file, ExpectFile glob
 };
+
+// Frames wait-for waits when the script does not say.
+inline constexpr int kWaitForFrames = 600;
 
 struct ScriptError {
   int line = 0;

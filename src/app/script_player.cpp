@@ -18,11 +18,13 @@ constexpr float kPinchStartGap = 120;  // pixels between the two fingers at the 
 }  // namespace
 
 ScriptPlayer::ScriptPlayer(platform::Engine& engine, std::vector<ScriptCommand> commands,
-                           std::filesystem::path dataDir, ObjectLocator locate, ScreenshotWriter shoot)
+                           std::filesystem::path dataDir, ObjectLocator locate, ObjectOnScreen onScreen,
+                           ScreenshotWriter shoot)
     : engine_(engine),
       commands_(std::move(commands)),
       dataDir_(std::move(dataDir)),
       locate_(std::move(locate)),
+      onScreen_(std::move(onScreen)),
       shoot_(std::move(shoot)) {
   stepHook_ = engine_.AddHook(platform::FramePhase::BeforeInput, [this] { Step(); });
   renderHook_ = engine_.AddHook(platform::FramePhase::AfterRender, [this] { AfterRender(); });
@@ -63,6 +65,7 @@ void ScriptPlayer::Step() {
     --waitFrames_;
     return;
   }
+  if (Waiting()) return;
   // Commands run until one of them uses up this frame.
   while (next_ < commands_.size() && !failure_) {
     const ScriptCommand& c = commands_[next_++];
@@ -71,6 +74,11 @@ void ScriptPlayer::Step() {
       case ScriptCommand::Op::Wait:
         waitFrames_ = c.frames - 1;
         return;
+      case ScriptCommand::Op::WaitFor:
+        waitFor_ = c;
+        waitForLeft_ = c.frames;
+        if (Waiting()) return;
+        break;
       case ScriptCommand::Op::Down:
       case ScriptCommand::Op::Move:
       case ScriptCommand::Op::Up: {
@@ -107,7 +115,7 @@ void ScriptPlayer::Step() {
         followUps_.push_back({platform::KeyEvent{platform::Key::Escape, false}});
         return;
       case ScriptCommand::Op::Screenshot:
-        screenshot_ = std::make_pair(std::filesystem::path(c.text), c.line);
+        screenshot_ = c;
         return;
       case ScriptCommand::Op::ExpectFile:
         if (!MatchesUnderDataDir(c.text)) Fail(c, "no file matches \"" + c.text + "\" under " + dataDir_.string());
@@ -119,15 +127,30 @@ void ScriptPlayer::Step() {
   }
 }
 
+bool ScriptPlayer::Waiting() {
+  if (!waitFor_) return false;
+  if (onScreen_ && onScreen_(waitFor_->pos->path)) {
+    waitFor_.reset();
+    return false;
+  }
+  if (--waitForLeft_ <= 0) {
+    const ScriptCommand c = *waitFor_;
+    waitFor_.reset();
+    Fail(c, "@" + c.pos->path + " did not show within " + std::to_string(c.frames) + " frames");
+  }
+  return true;
+}
+
 void ScriptPlayer::AfterRender() {
   if (!screenshot_) return;
-  auto [file, line] = *screenshot_;
+  const ScriptCommand c = *screenshot_;
   screenshot_.reset();
-  if (!shoot_ || !shoot_(file)) {
-    ScriptCommand c{ScriptCommand::Op::Screenshot};
-    c.line = line;
-    Fail(c, "could not write the screenshot " + file.string());
+  std::optional<platform::Rect> area;
+  if (c.pos) {
+    area = onScreen_ ? onScreen_(c.pos->path) : std::nullopt;
+    if (!area) return Fail(c, "no object \"" + c.pos->path + "\" on screen to take a picture of");
   }
+  if (!shoot_ || !shoot_(c.text, area)) Fail(c, "could not write the screenshot " + c.text);
 }
 
 bool ScriptPlayer::MatchesUnderDataDir(const std::string& pattern) const {

@@ -18,11 +18,13 @@ class ScriptPlayer {
  public:
   // Finds the centre of an object's screen rectangle (bottom-left pixels).
   using ObjectLocator = std::function<std::optional<platform::Vec2>(const std::string& path)>;
-  // Writes the rendered frame as PNG; false when it could not.
-  using ScreenshotWriter = std::function<bool(const std::filesystem::path& file)>;
+  // An object's screen rectangle while a person could see and tap it.
+  using ObjectOnScreen = std::function<std::optional<platform::Rect>(const std::string& path)>;
+  // Writes the rendered frame, or one rectangle of it, as PNG; false when it could not.
+  using ScreenshotWriter = std::function<bool(const std::filesystem::path& file, std::optional<platform::Rect> area)>;
 
   ScriptPlayer(platform::Engine& engine, std::vector<ScriptCommand> commands, std::filesystem::path dataDir,
-               ObjectLocator locate, ScreenshotWriter shoot);
+               ObjectLocator locate, ObjectOnScreen onScreen, ScreenshotWriter shoot);
   ~ScriptPlayer();
   ScriptPlayer(const ScriptPlayer&) = delete;
   ScriptPlayer& operator=(const ScriptPlayer&) = delete;
@@ -32,23 +34,29 @@ class ScriptPlayer {
   const std::optional<std::string>& failure() const { return failure_; }
 
  private:
-  bool busy() const { return waitFrames_ > 0 || !followUps_.empty(); }
+  bool busy() const { return waitFrames_ > 0 || !followUps_.empty() || waitFor_; }
   void Step();
   void AfterRender();
   std::optional<platform::Vec2> Resolve(const ScriptCommand& c);
   void Fail(const ScriptCommand& c, const std::string& why);
   bool MatchesUnderDataDir(const std::string& pattern) const;
+  // True while a wait-for keeps the script waiting this frame.
+  bool Waiting();
 
   platform::Engine& engine_;
   std::vector<ScriptCommand> commands_;
   std::filesystem::path dataDir_;
   ObjectLocator locate_;
+  ObjectOnScreen onScreen_;
   ScreenshotWriter shoot_;
+  // The wait-for command waiting, and its frames left.
+  std::optional<ScriptCommand> waitFor_;
+  int waitForLeft_ = 0;
   std::size_t next_ = 0;
   int waitFrames_ = 0;
   // Input for the coming frames, one entry a frame (a tap's release, a pinch).
   std::vector<std::vector<platform::InputEvent>> followUps_;
-  std::optional<std::pair<std::filesystem::path, int>> screenshot_;  // file, line
+  std::optional<ScriptCommand> screenshot_;
   std::optional<std::string> failure_;
   platform::Engine::HookId stepHook_ = 0, renderHook_ = 0;
 };

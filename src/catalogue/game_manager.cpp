@@ -1,45 +1,51 @@
+// GameManager: creation and the start-up sequence.
 #include "catalogue/game_manager.h"
 
-#include "platform/core/engine.h"
+#include "painting/animated_button.h"
+#include "painting/draw_manager.h"
 #include "platform/core/log.h"
-#include "platform/gfx/camera.h"
-#include "platform/scene/instantiate.h"
-#include "platform/ui/raw_image.h"
+#include "platform/core/scene_object.h"
+#include "platform/gfx/texture.h"
+#include "sound/sound_manager.h"
 
 namespace tintora {
 
-// How long a tap effect copy lives.
-constexpr float kTapEffectLifetime = 2.0f;
+GameManager::GameManager() = default;
+GameManager::~GameManager() = default;
 
 void GameManager::Created() {
+  Selection::Created();
   instance = this;
   platform::log::Info("Star");
 }
 
 void GameManager::Destroyed() {
   if (instance == this) instance = nullptr;
+  Selection::Destroyed();
 }
 
-void GameManager::Select(int id, platform::RawImage* thumbnail) {
-  selectedImageID_ = id;
-  selectedImage_ = thumbnail;
+void GameManager::Started() {
+  if (!FirstStar) {
+    FirstStar = true;
+    // The effects stay silent until the menu shows (Setup); the intro plays
+    // now, as the stored setting allows.
+    if (SoundManager::instance) SoundManager::instance->PlayBeforeSetup(SoundManager::Sound::Intro);
+    Invoke("Show_All_Panel", kIntroSeconds, [this] { Show_All_Panel(); });
+  }
+  // The video offer's button shows greyed while it cannot be used.
+  if (WatchVideoButton) WatchVideoButton->SetUsable(WatchVideoButton->interactable);
+  LayOutAroundBanner();
+  InitialImage();
+  LoadImage();
+  if (drawManager) drawManager->Setup();
 }
 
-platform::SceneObject* GameManager::ShowTapEffect() {
-  return ShowTapEffectAt(platform::Engine::Current().input().mousePosition());
+void GameManager::Show_All_Panel() {
+  for (platform::SceneObject* o : allPanel)
+    if (o) o->SetActive(true);
+  if (SoundManager::instance) SoundManager::instance->Setup();
 }
 
-platform::SceneObject* GameManager::ShowTapEffectAt(platform::Vec2 screen) {
-  if (!EffectOnClick) return nullptr;
-  platform::SceneObject* copy = platform::Instantiate(*EffectOnClick, nullptr);
-  if (!copy) return nullptr;
-  platform::Vec3 world{screen.x, screen.y, 0};
-  if (const platform::Camera* cam = platform::Camera::main())
-    world = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
-  world.z = 0;
-  copy->transform.localPosition = world;
-  platform::Destroy(*copy, kTapEffectLifetime);
-  return copy;
-}
+int GameManager::RandomIndex(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
 
 }  // namespace tintora

@@ -1,43 +1,155 @@
-// The main-flow controller of the app. This part holds what the painting
-// engine relies on: the current selection (the picture chosen last and the
-// thumbnail that shows it) and the tap effect shown under a finger.
+// The controller of the main scene. At start it plays the intro, fits the
+// layout around the advert banner, sets up the lock state and the
+// catalogue grid, sizes the paint surface and reveals the menu 3.5 s later.
+// It moves the user between the three screens (main menu, catalogue, paint
+// screen) behind the fade overlay, and opens and closes the small panels:
+// the settings drawer, rate-us, more games, the video offer for a locked
+// picture and the personalised-adverts question.
+//
+// The selection and the tap effect come from Selection. Adverts are asked
+// for through two events the scene binds to the advert manager
+// (RequestInterstitial, VerifyAdverts), so the main flow does not depend on
+// the monetisation code above it.
+//
+// Member functions are spread by concern: game_manager.cpp (start-up),
+// game_manager_screens.cpp (screen changes, opening and unlocking a
+// picture), game_manager_panels.cpp (small panels and the settings drawer),
+// game_manager_catalogue.cpp (lock state, grid, banner layout).
 #pragma once
 
-#include "platform/core/component.h"
-#include "platform/core/math.h"
-#include "platform/core/scene_object.h"
-#include "platform/ui/raw_image.h"
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "catalogue/records/selection.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/ui_event.h"
+
+namespace platform {
+class GridLayoutGroup;
+class Image;
+class RectTransform;
+class ScrollRect;
+class Text;
+class Texture;
+class Toggle;
+}  // namespace platform
 
 namespace tintora {
 
-class GameManager : public platform::Component {
+class AnimatedButton;
+class DrawManager;
+
+class GameManager : public Selection {
  public:
   static inline GameManager* instance = nullptr;
 
-  // The tap effect template, copied under the finger by ShowTapEffect.
-  platform::SceneObject* EffectOnClick = nullptr;
+  GameManager();
+  ~GameManager() override;
 
-  // The ID of the picture chosen last; 0 until the first choice.
-  int SelectedImageID() const { return selectedImageID_; }
-  // The picture view of the chosen thumbnail, or nullptr before any choice.
-  platform::RawImage* SelectedImage() const { return selectedImage_.Get(); }
-  // Set by the thumbnail taps.
-  void Select(int id, platform::RawImage* thumbnail);
+  // Seconds from the start to the reveal of the menu.
+  static constexpr float kIntroSeconds = 3.5f;
+  // Seconds after the last opening at which the settings drawer closes itself.
+  static constexpr float kSettingsAutoCloseSeconds = 10.f;
+  // Seconds the settings drawer takes to slide.
+  static constexpr float kSettingsSlideSeconds = 0.2f;
+  // The store's key of the advert consent answer (1: non-personalised adverts).
+  static constexpr const char* kPersonalizeAdsKey = "PersonalizeAds";
 
-  // Copies EffectOnClick at the pointer's position, converted to the world by
-  // the main camera with z = 0, and destroys the copy 2 s later. Returns the
-  // copy (nullptr without a template).
-  platform::SceneObject* ShowTapEffect();
-  // The same at a screen position (pixels, bottom-left origin).
-  platform::SceneObject* ShowTapEffectAt(platform::Vec2 screen);
+  // [SECTION] scene configuration
+  platform::SceneObject* ImageItemTemplate = nullptr;  // one catalogue item (SetImage)
+  platform::ScrollRect* scrollImages = nullptr;        // the catalogue's scroll view
+  platform::SceneObject* MainPanel = nullptr;
+  platform::SceneObject* GroupImagePanel = nullptr;
+  platform::SceneObject* MoreGamePanel = nullptr;
+  platform::SceneObject* PaintPanel = nullptr;
+  platform::SceneObject* SettingsPanel = nullptr;
+  platform::SceneObject* GDPRPanel = nullptr;
+  platform::SceneObject* RateUsPanel = nullptr;
+  platform::SceneObject* SharePanel = nullptr;
+  platform::SceneObject* BG1 = nullptr;  // shown with the catalogue
+  platform::SceneObject* BG2 = nullptr;  // shown with the main menu only
+  platform::SceneObject* PS = nullptr;   // the catalogue's background effect
+  platform::Image* DrawImage = nullptr;  // the paint panel's picture view
+  DrawManager* drawManager = nullptr;
+  AnimatedButton* WatchVideoButton = nullptr;
+  platform::SceneObject* VideoAdsPanel = nullptr;
+  platform::RectTransform* MainCanvas = nullptr;
+  platform::RectTransform* CustomSize = nullptr;
+  platform::RectTransform* PaintBottomBanner = nullptr;
+  platform::RectTransform* CustomAdBanner = nullptr;
+  platform::Image* Gameicon = nullptr;
+  platform::Text* GameName = nullptr;
+  std::vector<platform::SceneObject*> allPanel;  // switched on when the intro ends
+  bool FirstStar = false;
+  // The drawer's toggle, switched off when the drawer closes itself; without
+  // one, the first toggle among the drawer's children.
+  platform::Toggle* SettingsToggle = nullptr;
+  // The drawer's anchored x when open and when closed.
+  float SettingsOpenX = 80;
+  float SettingsClosedX = 0;
+  // The app's package identifier, for its store page.
+  std::string PackageName = "com.veltra.tintora";
+  // Raised where an interstitial advert is asked for, and where the adverts
+  // are checked again (the advert manager listens).
+  platform::UiEvent<> RequestInterstitial;
+  platform::UiEvent<> VerifyAdverts;
+
+  // [SECTION] state
+  std::vector<int> LockedImageId;
+
+  // [SECTION] operations (most are bound to controls in the scene)
+  void StarButton();
+  void Play();
+  void UnlockImage();
+  void Back_To_GroupImage();
+  void Back_To_Main();
+  void Show_Setting_Panel(bool State);
+  void Show_RateUsPanel();
+  void RateUS();
+  void Show_MoreGamesPanel();
+  void Show_VideoAdPanel();
+  void Show_GDPR();
+  void SetPersonalizeAds(bool Set);
+  // Fits the catalogue above the banner (true) or to the bottom (false).
+  void ResizeGroupImagePanel(bool State);
+  // Height of a grid of `i` items: (cell + spacing) * ceil(i / columns)
+  // + top + bottom - spacing; the grid has a fixed column count.
+  static float CalculateLayoutInputVertical(int i, const platform::GridLayoutGroup& grid);
+  // The banner height in canvas units: GetBannerSize::adHeight over the
+  // screen pixels per canvas unit of MainCanvas.
+  float BannerHeightInCanvas() const;
 
  protected:
   void Created() override;
+  void Started() override;
   void Destroyed() override;
 
  private:
-  int selectedImageID_ = 0;
-  platform::Handle<platform::RawImage> selectedImage_;
+  void Show_All_Panel();
+  void Delay_Setting_Panel();
+  // The drawer's toggle: SettingsToggle, else the first among its children.
+  platform::Toggle* DrawerToggle() const;
+  // Closes the drawer when it is open (the menu it belongs to is leaving).
+  void CloseSettingsDrawer();
+  void InitialImage();
+  void LoadImage();
+  void LayOutAroundBanner();
+  void StoreLockList();
+  // Fades to `change`, run under the covered screen, with `end` after.
+  void FadeTo(std::function<void()> change, std::function<void()> end = {});
+  void SlideSettings(float x);
+  // A uniformly random index below `count` (count > 0).
+  int RandomIndex(int count);
+
+  // Thumbnails made from saved artwork, owned here for as long as they show.
+  std::map<int, std::unique_ptr<platform::Texture>> storedThumbnails_;
+  std::mt19937 random_{std::random_device{}()};
+  platform::Tween settingsSlide_;
 };
 
 }  // namespace tintora

@@ -1,15 +1,31 @@
 #include "catalogue/register_catalogue_types.h"
 
+#include "catalogue/back_button.h"
+#include "catalogue/background_bubbles.h"
+#include "catalogue/back_key_dispatch.h"
+#include "catalogue/disable_panel.h"
 #include "catalogue/game_manager.h"
-#include "catalogue/image_manager.h"
-#include "catalogue/tap_sparkle.h"
+#include "catalogue/records/image_manager.h"
+#include "catalogue/records/tap_sparkle.h"
+#include "catalogue/set_image.h"
+#include "catalogue/splash_manager.h"
+#include "painting/animated_button.h"
+#include "painting/draw_manager.h"
 #include "platform/gfx/texture.h"
-#include "platform/ui/raw_image.h"  // game_manager.h reads a Handle<RawImage> inline
 #include "platform/scene/component_registry.h"
+#include "platform/ui/grid_layout_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/raw_image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
 
 namespace tintora {
 
-void RegisterCatalogueTypes(platform::ComponentRegistry& registry) {
+namespace {
+
+void RegisterRecords(platform::ComponentRegistry& registry) {
   using IM = ImageManager;
   registry.Record<IM::ColoringImage>("ColoringImage")
       .Field("OriginImage", &IM::ColoringImage::OriginImage)
@@ -28,16 +44,104 @@ void RegisterCatalogueTypes(platform::ComponentRegistry& registry) {
       .Field("stickers", &IM::stickers)
       .Field("patterns", &IM::patterns);
 
-  registry.Register<GameManager>("GameManager")
-      .Field("EffectOnClick", &GameManager::EffectOnClick)
-      .Method("ShowTapEffect", &GameManager::ShowTapEffect);
-
   registry.Register<TapSparkle>("TapSparkle")
       .Field("count", &TapSparkle::count)
       .Field("duration", &TapSparkle::duration)
       .Field("spread", &TapSparkle::spread)
       .Field("starSize", &TapSparkle::starSize)
       .Field("colors", &TapSparkle::colors);
+}
+
+void RegisterGameManager(platform::ComponentRegistry& registry) {
+  using GM = GameManager;
+  registry.Register<GM>("GameManager")
+      .Field("ImageItemTemplate", &GM::ImageItemTemplate)
+      .Field("scrollImages", &GM::scrollImages)
+      .Field("MainPanel", &GM::MainPanel)
+      .Field("GroupImagePanel", &GM::GroupImagePanel)
+      .Field("MoreGamePanel", &GM::MoreGamePanel)
+      .Field("PaintPanel", &GM::PaintPanel)
+      .Field("SettingsPanel", &GM::SettingsPanel)
+      .Field("GDPRPanel", &GM::GDPRPanel)
+      .Field("RateUsPanel", &GM::RateUsPanel)
+      .Field("SharePanel", &GM::SharePanel)
+      .Field("BG1", &GM::BG1)
+      .Field("BG2", &GM::BG2)
+      .Field("PS", &GM::PS)
+      .Field("DrawImage", &GM::DrawImage)
+      .Field("drawManager", &GM::drawManager)
+      .Field("WatchVideoButton", &GM::WatchVideoButton)
+      .Field("VideoAdsPanel", &GM::VideoAdsPanel)
+      .Field("MainCanvas", &GM::MainCanvas)
+      .Field("CustomSize", &GM::CustomSize)
+      .Field("PaintBottomBanner", &GM::PaintBottomBanner)
+      .Field("CustomAdBanner", &GM::CustomAdBanner)
+      .Field("Gameicon", &GM::Gameicon)
+      .Field("GameName", &GM::GameName)
+      .Field("EffectOnClick", &GM::EffectOnClick)
+      .Field("allPanel", &GM::allPanel)
+      .Field("FirstStar", &GM::FirstStar)
+      .Field("SettingsToggle", &GM::SettingsToggle)
+      .Field("SettingsOpenX", &GM::SettingsOpenX)
+      .Field("SettingsClosedX", &GM::SettingsClosedX)
+      .Field("PackageName", &GM::PackageName)
+      .Field("RequestInterstitial", &GM::RequestInterstitial)
+      .Field("VerifyAdverts", &GM::VerifyAdverts)
+      .Method("ShowTapEffect", &GM::ShowTapEffect)
+      .Method("StarButton", &GM::StarButton)
+      .Method("Play", &GM::Play)
+      .Method("UnlockImage", &GM::UnlockImage)
+      .Method("Back_To_GroupImage", &GM::Back_To_GroupImage)
+      .Method("Back_To_Main", &GM::Back_To_Main)
+      .Method("Show_Setting_Panel", &GM::Show_Setting_Panel)
+      .Method("Show_RateUsPanel", &GM::Show_RateUsPanel)
+      .Method("RateUS", &GM::RateUS)
+      .Method("Show_MoreGamesPanel", &GM::Show_MoreGamesPanel)
+      .Method("Show_VideoAdPanel", &GM::Show_VideoAdPanel)
+      .Method("Show_GDPR", &GM::Show_GDPR)
+      .Method("SetPersonalizeAds", &GM::SetPersonalizeAds)
+      .Method("ResizeGroupImagePanel", &GM::ResizeGroupImagePanel);
+}
+
+void RegisterFlowParts(platform::ComponentRegistry& registry) {
+  registry.Register<SetImage>("SetImage")
+      .Field("ID", &SetImage::ID)
+      .Field("image", &SetImage::image)
+      .Field("Locked", &SetImage::Locked)
+      .Field("LockedIcon", &SetImage::LockedIcon)
+      .Field("Ad", &SetImage::Ad)
+      .Field("AdIcon", &SetImage::AdIcon)
+      .Field("URL", &SetImage::URL)
+      .Method("Unlock", &SetImage::Unlock);
+  registry.Register<DisablePanel>("DisablePanel")
+      .Field("image", &DisablePanel::image)
+      .Method("Active", &DisablePanel::Active)
+      .Method("Desactive", &DisablePanel::Desactive);
+  registry.Register<BackButton>("BackButton")
+      .Field("waitPanel", &BackButton::waitPanel)
+      .Field("bb", &BackButton::bb)
+      .Field("restoreOnHide", &BackButton::restoreOnHide)
+      .Method("BackPressed", &BackButton::BackPressed);
+  registry.Register<BackKeyDispatch>("BackKeyDispatch");
+  registry.Register<BackgroundBubbles>("BackgroundBubbles")
+      .Field("shapes", &BackgroundBubbles::shapes)
+      .Field("colors", &BackgroundBubbles::colors)
+      .Field("count", &BackgroundBubbles::count)
+      .Field("sizeRange", &BackgroundBubbles::sizeRange)
+      .Field("speedRange", &BackgroundBubbles::speedRange)
+      .Field("sway", &BackgroundBubbles::sway);
+  registry.Register<SplashManager>("SplashManager")
+      .Field("fill", &SplashManager::fill)
+      .Field("ProgressBar", &SplashManager::ProgressBar)
+      .Field("scene", &SplashManager::scene);
+}
+
+}  // namespace
+
+void RegisterCatalogueTypes(platform::ComponentRegistry& registry) {
+  RegisterRecords(registry);
+  RegisterGameManager(registry);
+  RegisterFlowParts(registry);
 }
 
 }  // namespace tintora

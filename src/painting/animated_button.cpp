@@ -1,10 +1,11 @@
 #include "painting/animated_button.h"
 
-#include "platform/ui/raw_image.h"  // game_manager.h reads a handle to one inline
-#include "catalogue/game_manager.h"
+#include "catalogue/records/selection.h"
 #include "painting/draw_manager.h"
 #include "platform/core/scene_object.h"
+#include "platform/gfx/material.h"
 #include "platform/ui/animator.h"
+#include "platform/ui/image.h"
 #include "sound/sound_manager.h"
 
 namespace tintora {
@@ -31,7 +32,7 @@ void AnimatedButton::OnPointerDown(PointerEventData& data) {
 
 void AnimatedButton::Press() {
   if (!isActiveAndEnabled()) return;
-  if (GameManager::instance) GameManager::instance->ShowTapEffect();
+  ShowTapEffect();
   if (!DisableSound && SoundManager::instance)
     SoundManager::instance->PlaySfx(isCloseButton ? SoundManager::Sound::Close : SoundManager::Sound::Click);
   CallAnimation();
@@ -52,5 +53,12 @@ void AnimatedButton::CallAnimation() {
 }
 
 void AnimatedButton::InvokeOnClickAction() { m_OnClick.Invoke(); }
+
+void AnimatedButton::SetUsable(bool usable) {
+  interactable = usable;
+  for (platform::Image* image : object().GetComponentsInChildren<platform::Image>(true))
+    if (image->sharedMaterial())
+      if (platform::Material* m = image->materialInstance()) m->SetFloat("_EffectAmount", usable ? 0.f : 1.f);
+}
 
 }  // namespace tintora

@@ -59,6 +59,9 @@ class AnimatedButton : public platform::Component, public platform::IPointerDown
   void Press();
   // The press animation alone (also used to show the current tool as selected).
   void CallAnimation();
+  // Makes the button usable or not, and shows which: the images of the
+  // button that have a material get "_EffectAmount" 0 (normal) or 1 (greyed).
+  void SetUsable(bool usable);
 
  protected:
   void Enabled() override;

@@ -6,8 +6,8 @@
 // stickers and for plain fill, in otherwise.
 #include <cmath>
 
-#include "catalogue/game_manager.h"
-#include "catalogue/image_manager.h"
+#include "catalogue/records/selection.h"
+#include "catalogue/records/image_manager.h"
 #include "painting/animated_button.h"
 #include "painting/draw_manager.h"
 #include "painting/select_pattern.h"
@@ -232,7 +232,7 @@ void DrawManager::SizeValue(int value) {
   // Moving the slider reports the change, and its handler sets the size again.
   if (BrushSlider) BrushSlider->SetValue(static_cast<float>(value));
   Hide_Show_Slider(false);
-  if (GameManager::instance) GameManager::instance->ShowTapEffect();
+  ShowTapEffect();
   PlaySound(SoundManager::Sound::Click2);
   if (platform::EventSystem* events = platform::EventSystem::current())
     if (platform::SceneObject* selected = events->currentSelectedGameObject())

@@ -1,10 +1,11 @@
 // The paint layer as a whole: opening a picture, the undo stack of GPU
 // snapshots, clearing, and finishing (the artwork rendered, stored and shown).
-#include "catalogue/game_manager.h"
+#include "catalogue/records/selection.h"
 #include "painting/artwork_record.h"
 #include "painting/draw_manager.h"
 #include "painting/texture_store.h"
 #include "platform/core/scene_object.h"
+#include "platform/gfx/camera.h"
 #include "platform/gfx/graphics.h"
 #include "platform/gfx/material.h"
 #include "platform/gfx/render_target.h"
@@ -22,8 +23,8 @@ namespace {
 
 // The record key of the selected picture; none without a main flow.
 std::optional<std::string> SelectedRecordKey() {
-  if (!GameManager::instance) return std::nullopt;
-  return ArtworkRecordKey(GameManager::instance->SelectedImageID());
+  if (!Selection::current) return std::nullopt;
+  return ArtworkRecordKey(Selection::current->SelectedImageID());
 }
 
 }  // namespace
@@ -34,7 +35,12 @@ void DrawManager::Play() {
   const auto key = SelectedRecordKey();
   std::unique_ptr<Texture> stored = key ? TextureStore::ReadTextureFromStore(*key) : nullptr;
 
-  // The outline copy: the line art as the picture camera rendered it.
+  // The outline copy: the line art as the picture camera renders it now
+  // (the camera draws only here and at Setup; the layer keeps its pixels).
+  if (ImageCamera) {
+    ImageCamera->targetTexture = MaskrenderTexture_.get();
+    ImageCamera->Render();
+  }
   RenderTarget::SetActive(MaskrenderTexture_.get());
   MaskTex_ = Texture::Create({.width = w, .height = h, .mipmaps = false});
   MaskTex_->ReadPixels({0, 0, w, h}, 0, 0);
@@ -105,15 +111,15 @@ void DrawManager::Valide() {
   if (SharePanel) SharePanel->SetActive(true);
   const auto key = SelectedRecordKey();
   if (key) TextureStore::WriteTextureToStore(*key, *ShareTexture);
-  if (GameManager::instance)
-    if (platform::RawImage* thumbnail = GameManager::instance->SelectedImage()) {
+  if (Selection::current)
+    if (platform::RawImage* thumbnail = Selection::current->SelectedImage()) {
       // The thumbnail keeps its own copy: ShareTexture is replaced by the
       // next finish, while this picture's thumbnail must go on showing it.
       auto copy = Texture::Create({.width = w, .height = h, .mipmaps = true});
       copy->SetPixels(ShareTexture->pixels());
       copy->Apply();
       thumbnail->texture = copy.get();
-      thumbnails_[GameManager::instance->SelectedImageID()] = std::move(copy);
+      thumbnails_[Selection::current->SelectedImageID()] = std::move(copy);
     }
 }
 

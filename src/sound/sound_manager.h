@@ -114,6 +114,10 @@ class SoundManager : public platform::Component {
 
   // Plays one effect; values outside Click..TrashBin do nothing.
   void PlaySfx(Sound sound);
+  // Plays one effect before Setup has applied the settings (the intro at
+  // start, while the effects are still held silent), unless the stored
+  // setting mutes the effects.
+  void PlayBeforeSetup(Sound sound);
   // Applies the stored settings to the flags and the switches (see the .cpp).
   void Setup();
   // The sound switch's handler: true mutes the effects; stored as "True"/"False".

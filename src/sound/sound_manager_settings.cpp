@@ -23,6 +23,14 @@ std::optional<bool> StoredOff(const char* key) {
 
 }  // namespace
 
+void SoundManager::PlayBeforeSetup(Sound sound) {
+  if (StoredOff(kSoundKey).value_or(false)) return;
+  const bool held = Muet;
+  Muet = false;
+  PlaySfx(sound);
+  Muet = held;
+}
+
 void SoundManager::SoundOn(bool Statut) {
   Store(kSoundKey, Statut ? "True" : "False");
   Muet = Statut;

@@ -60,6 +60,8 @@ done
 check "frames limit" 0 --headless --frames 5 --data-dir "$work/data"
 
 check "unknown scene" 2 --headless --scene NoSuchScene --data-dir "$work/data"
+grep -q 'no scene "NoSuchScene" (there is no NoSuchScene.json under ' "$work/out" ||
+  { echo "FAIL: the unknown scene is not named"; cat "$work/out"; failures=$((failures + 1)); }
 check "scene name that is a path" 2 --headless --scene ../Showcase --data-dir "$work/data"
 
 # The showcase from its scene file, driven through its objects by name: a
@@ -92,20 +94,6 @@ else
 fi
 printf 'wait 2\ntap @Canvas/Panel/NoSuchButton\n' >"$work/nobutton.txt"
 check "showcase missing object" 1 --headless --scene Showcase --data-dir "$work/show" --script "$work/nobutton.txt"
-
-# The paint screen: a tap paints the region under it, the finish button keeps
-# the artwork as image_0 (Base64 of a PNG), and the next start reopens it.
-printf 'wait 5\ntap 50%% 52%%\nwait 3\ntap 20%% 80%%\nwait 3\ntap @Canvas/PaintPanel/TopBar/Finish\nwait 5\n' >"$work/paint.txt"
-check "paint and finish" 0 --headless --fixed-dt 0.033 --data-dir "$work/paint" --script "$work/paint.txt"
-check "blank start" 0 --headless --fixed-dt 0.033 --frames 15 --data-dir "$work/blank" --screenshot "$work/blank.png"
-check "reopened start" 0 --headless --fixed-dt 0.033 --frames 15 --data-dir "$work/paint" --screenshot "$work/reopened.png"
-if cmp -s "$work/blank.png" "$work/reopened.png"; then
-  echo "FAIL: the finished picture did not reopen as it was finished"; failures=$((failures + 1))
-fi
-if command -v sqlite3 >/dev/null; then
-  record=$(stored "$work/paint" image_0 | base64 -d 2>/dev/null | head -c 8 | od -An -tx1 | tr -d ' \n')
-  [[ "$record" == "89504e470d0a1a0a" ]] || { echo "FAIL: image_0 is not the Base64 of a PNG"; failures=$((failures + 1)); }
-fi
 
 echo "cli: $failures failed"
 exit $((failures > 0))

@@ -14,8 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/raw_image.h"  // before game_manager.h, which reads a handle to one
-#include "catalogue/game_manager.h"
+#include "catalogue/records/selection.h"
 #include "painting/draw_manager.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
@@ -80,7 +79,7 @@ class ButtonRig {
     s.CreateObject("EventSystem").AddComponent<platform::EventSystem>();
     SceneObject& effect = s.CreateObject("TapEffect");
     effect.SetActive(false);
-    auto& game = s.CreateObject("GameManager").AddComponent<tintora::GameManager>();
+    auto& game = s.CreateObject("GameManager").AddComponent<tintora::Selection>();
     game.EffectOnClick = &effect;
     sound = &s.CreateObject("SoundManager").AddComponent<tintora::SoundManager>();
     sound->onClickSound = clips().click.get();

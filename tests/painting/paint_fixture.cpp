@@ -65,7 +65,7 @@ void PaintTest::SetUp() {
   sound.Setup();
   engine().AddHook(platform::FramePhase::EndOfFrame, [this] { sounds(); });
 
-  game_ = &scene().CreateObject("GameManager").AddComponent<tintora::GameManager>();
+  game_ = &scene().CreateObject("GameManager").AddComponent<tintora::Selection>();
   game_->Select(5, nullptr);
 
   auto& mainCam = scene().CreateObject("MainCamera").AddComponent<platform::Camera>();

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/game_manager.h"
+#include "catalogue/records/selection.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/ui/raw_image.h"
 #include "painting/draw_manager.h"
@@ -94,7 +94,7 @@ class PaintTest : public testing_support::GlEngineTest {
   std::vector<std::unique_ptr<platform::AudioClip>> clips_;
   platform::RectTransform* topBar_ = nullptr;
   platform::SceneObject* panel_ = nullptr;
-  tintora::GameManager* game_ = nullptr;
+  tintora::Selection* game_ = nullptr;
 
  private:
   testing_support::TempDir dir_;

@@ -17,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-#include "catalogue/image_manager.h"
+#include "catalogue/records/image_manager.h"
 #include "paint_fixture.h"
 
 namespace platform {

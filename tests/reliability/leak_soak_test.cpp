@@ -13,11 +13,9 @@
 // window (the drawing area is sized in canvas units), so every stroke,
 // snapshot and finish works at the app's real size.
 //
-// The picture camera is switched off while painting and on again for each
-// opening. It redraws the same line art into the 1080x1500 outline layer
-// every frame, which nothing reads between openings (the outline layer keeps
-// its pixels), and on two llvmpipe cores that alone is about 28 ms a frame:
-// more than the whole soak otherwise costs.
+// Pictures are opened as a person opens them: the menu's play button, a
+// thumbnail of the catalogue, and the paint screen's Home button between
+// pictures, each screen change behind the fade.
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -34,9 +32,9 @@
 #include <vector>
 
 #include "app/component_types.h"
-#include "app/first_picture_opener.h"
 #include "app/object_locator.h"
 #include "catalogue/game_manager.h"
+#include "catalogue/disable_panel.h"
 #include "painting/draw_manager.h"
 #include "painting/texture_store.h"
 #include "platform/core/engine.h"
@@ -70,6 +68,10 @@ constexpr double kFrameSeconds = 0.05;
 constexpr int kBarFrames = 5;
 // Frames from a tap to its click action (0.1 s) and the panel it opens.
 constexpr int kClickFrames = 3;
+// Frames of a screen change: the click, the fade in and out (2 s), with room.
+constexpr int kFadeFrames = 46;
+// Frames until the menu's buttons show (3.5 s), with room.
+constexpr int kIntroFrames = 75;
 // Resident memory may grow this much from the middle of the soak to its end.
 // Each figure is the lowest of four checkpoints taken at the same point of a
 // round (after a finish and a clear), with the allocator's free pages handed
@@ -168,21 +170,20 @@ TEST_F(LeakSoakTest, PaintingUndoingFinishingAndClearingKeepTheGpuObjectsAndMemo
   platform::Graphics::RenderFrame();
   const Counts beforeScene = LiveCounts();
   ASSERT_TRUE(engine().scenes().LoadScene("Main"));
-  Frames(6);
+  Frames(kIntroFrames);
   ASSERT_FALSE(sceneFailure_) << *sceneFailure_;
+  ASSERT_NE(tintora::GameManager::instance, nullptr);
+  Tap("Canvas/MainPanel/Play");
+  Frames(kFadeFrames);
+  auto thumbnail = [](int id) { return "Canvas/GroupImagePanel/Scroll/Viewport/Content/Item" + std::to_string(id); };
+  Tap(thumbnail(0));
+  Frames(kFadeFrames);
   tintora::DrawManager* dm = tintora::DrawManager::instance;
   ASSERT_NE(dm, nullptr);
   ASSERT_TRUE(dm->Drawing) << "picture 0 did not open";
   ASSERT_EQ(dm->TextureDimensions, (tintora::TextureDimensions{1080, 1500}));
-  auto* flow = engine().scenes().active().Find("Flow");
-  ASSERT_NE(flow, nullptr);
-  auto* opener = flow->GetComponent<tintora::FirstPictureOpener>();
-  ASSERT_NE(opener, nullptr);
-  ASSERT_NE(tintora::GameManager::instance, nullptr);
-  ASSERT_NE(dm->ImageCamera, nullptr);
   platform::SceneObject* sharePanel = engine().scenes().active().Find("Canvas/SharePanel");
   ASSERT_NE(sharePanel, nullptr);
-  dm->ImageCamera->SetEnabled(false);
 
   // Strokes land inside the drawing area (screen rows 62..437 at this size),
   // clear of the brush-size panel at the right edge.
@@ -229,10 +230,10 @@ TEST_F(LeakSoakTest, PaintingUndoingFinishingAndClearingKeepTheGpuObjectsAndMemo
   };
   auto open = [&](int id) {
     const std::vector<platform::Color32> outline(dm->OrigiPixels_().begin(), dm->OrigiPixels_().end());
-    dm->ImageCamera->SetEnabled(true);
-    ASSERT_TRUE(opener->Open(id));
-    Frames(3);
-    dm->ImageCamera->SetEnabled(false);
+    Tap("Canvas/PaintPanel/TopBar/Home");
+    Frames(kFadeFrames);
+    Tap(thumbnail(id));
+    Frames(kFadeFrames);
     ++opened;
     EXPECT_EQ(tintora::GameManager::instance->SelectedImageID(), id);
     EXPECT_EQ(dm->UndoCount, 0);
@@ -249,6 +250,15 @@ TEST_F(LeakSoakTest, PaintingUndoingFinishingAndClearingKeepTheGpuObjectsAndMemo
   paint();
   Frames(kBarFrames);
   finishAndClear();
+  // Each picture finished once: its thumbnail keeps a copy of its artwork
+  // from then on, one texture a picture.
+  for (int id : {1, 2, 0}) {
+    open(id);
+    paint();
+    Frames(kBarFrames);
+    finishAndClear();
+  }
+  opened = 1;
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
   Frames(40);  // stroke effects expire after 1.5 s, pooled targets after two frames
   platform::RenderTarget::FlushTemporaries();

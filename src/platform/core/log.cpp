@@ -3,11 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace platform::log {
 namespace {
 
 Capture* g_capture = nullptr;
+// Lines may come from worker threads (an asset decoded in the background).
+std::mutex g_writeMutex;
 
 bool DebugFromEnvironment() {
   const char* v = std::getenv("TINTORA_DEBUG");
@@ -23,6 +26,7 @@ bool DebugEnabled() { return g_debug; }
 
 void Write(Level level, std::string_view id, std::string_view text) {
   if (level == Level::Debug && !g_debug) return;
+  const std::lock_guard lock(g_writeMutex);
   bool quiet = false;
   for (Capture* c = g_capture; c; c = c->outer_) {
     c->records_.push_back(Record{level, std::string(id), std::string(text)});

@@ -19,7 +19,8 @@ struct Record {
   std::string text;
 };
 
-// Writes one line. Plain info lines are written exactly as given.
+// Writes one line. Plain info lines are written exactly as given. Safe to
+// call from any thread.
 void Write(Level level, std::string_view id, std::string_view text);
 
 inline void Info(std::string_view text) { Write(Level::Info, {}, text); }

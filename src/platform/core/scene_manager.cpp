@@ -15,12 +15,49 @@ SceneManager::SceneManager()
 SceneManager::~SceneManager() {
   // Scenes still being loaded go first, then the active scene, then the
   // survivors, so that objects outlive nothing they hang from.
-  for (auto& load : loads_) load->staged_.reset();
+  for (auto& load : loads_) {
+    load->build_.reset();
+    load->staged_.reset();
+  }
   active_.reset();
   persistent_.reset();
 }
 
-void SceneManager::Register(std::string name, Builder builder) { builders_[std::move(name)] = std::move(builder); }
+namespace {
+
+// A plain builder as a build of one slice.
+class WholeBuild final : public SceneBuild {
+ public:
+  WholeBuild(std::shared_ptr<SceneManager::Builder> builder, Scene& scene)
+      : builder_(std::move(builder)), scene_(scene) {}
+  float Step() override {
+    (*builder_)(scene_);
+    return 1;
+  }
+
+ private:
+  std::shared_ptr<SceneManager::Builder> builder_;
+  Scene& scene_;
+};
+
+}  // namespace
+
+void SceneManager::Register(std::string name, Builder builder) {
+  auto shared = std::make_shared<Builder>(std::move(builder));
+  builders_[std::move(name)] = [shared](Scene& scene) -> std::unique_ptr<SceneBuild> {
+    return std::make_unique<WholeBuild>(shared, scene);
+  };
+}
+
+void SceneManager::RegisterStaged(std::string name, StagedBuilder builder) {
+  builders_[std::move(name)] = std::move(builder);
+}
+
+std::vector<std::string> SceneManager::Names() const {
+  std::vector<std::string> names;
+  for (const auto& [name, builder] : builders_) names.push_back(name);
+  return names;
+}
 
 bool SceneManager::LoadScene(const std::string& name) {
   if (!Has(name)) {
@@ -65,16 +102,25 @@ void SceneManager::EndOfFrame() {
   if (!pendingLoad_.empty()) {
     const std::string name = std::exchange(pendingLoad_, {});
     auto scene = std::make_unique<Scene>(name);
-    builders_.at(name)(*scene);
+    std::unique_ptr<SceneBuild> build = builders_.at(name)(*scene);
+    if (build) build->RunToEnd();
+    build.reset();
     Activate(std::move(scene));
   }
-  // One step of each background load a frame: build, then wait to activate.
+  // One slice of each background load a frame, then the wait to activate.
   for (std::size_t i = 0; i < loads_.size(); ++i) {
     std::shared_ptr<AsyncLoad> load = loads_[i];
-    if (!load->staged_) {
-      load->staged_ = std::make_unique<Scene>(load->name_);
-      builders_.at(load->name_)(*load->staged_);
-      load->progress_ = 0.9f;
+    if (!load->built_) {
+      if (!load->staged_) {
+        load->staged_ = std::make_unique<Scene>(load->name_);
+        load->build_ = builders_.at(load->name_)(*load->staged_);
+      }
+      const float share = load->build_ ? std::clamp(load->build_->Step(), 0.f, 1.f) : 1.f;
+      load->progress_ = 0.9f * share;
+      if (share >= 1) {
+        load->build_.reset();
+        load->built_ = true;
+      }
     } else if (load->allowSceneActivation) {
       Activate(std::move(load->staged_));
       load->progress_ = 1;

@@ -7,14 +7,30 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/scene.h"
 
 namespace platform {
 
-// The state of a background load. Progress runs to 0.9 when the scene is
-// built; it reaches 1 and isDone turns true when the scene is activated,
-// which waits while allowSceneActivation is false.
+// A scene built a slice at a time. Each Step does the next slice of the work
+// and returns the share done so far, 1 once the scene is complete; a
+// background load runs one Step a frame, a load at once runs them all.
+class SceneBuild {
+ public:
+  virtual ~SceneBuild() = default;
+  virtual float Step() = 0;
+  // Does all the work left at once (a load that is not in the background).
+  virtual void RunToEnd() {
+    while (Step() < 1) {
+    }
+  }
+};
+
+// The state of a background load. Progress follows the build up to 0.9,
+// which it reaches once the scene is built; it reaches 1 and isDone turns
+// true when the scene is activated, which waits while allowSceneActivation
+// is false.
 class AsyncLoad {
  public:
   float progress() const { return progress_; }
@@ -28,18 +44,26 @@ class AsyncLoad {
   float progress_ = 0;
   bool done_ = false;
   std::unique_ptr<Scene> staged_;
+  std::unique_ptr<SceneBuild> build_;
+  bool built_ = false;
 };
 
 class SceneManager {
  public:
   using Builder = std::function<void(Scene&)>;
+  // Starts a build of the scene into an empty scene.
+  using StagedBuilder = std::function<std::unique_ptr<SceneBuild>(Scene&)>;
 
   SceneManager();
   ~SceneManager();
 
   // Makes a scene loadable by name; the builder fills an empty scene.
   void Register(std::string name, Builder builder);
+  // The same for a scene built over several frames when loaded in the background.
+  void RegisterStaged(std::string name, StagedBuilder builder);
   bool Has(const std::string& name) const { return builders_.count(name) != 0; }
+  // The registered names, sorted.
+  std::vector<std::string> Names() const;
 
   Scene& active() { return *active_; }
   Scene& persistent() { return *persistent_; }
@@ -59,7 +83,8 @@ class SceneManager {
  private:
   void Activate(std::unique_ptr<Scene> scene);
 
-  std::map<std::string, Builder> builders_;
+  // Every scene is built in slices; a plain builder is one slice.
+  std::map<std::string, StagedBuilder> builders_;
   std::unique_ptr<Scene> persistent_;
   std::unique_ptr<Scene> active_;
   std::string pendingLoad_;

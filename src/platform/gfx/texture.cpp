@@ -14,19 +14,43 @@ int g_liveTextures = 0;
 static_assert(sizeof(Color32) == 4, "Color32 must be four packed bytes");
 }  // namespace
 
-std::unique_ptr<Texture> Texture::Create(const TextureDesc& desc) {
-  if (desc.width < 1 || desc.height < 1 || desc.width > kMaxSide || desc.height > kMaxSide) {
-    log::Error("gfx.texture_size", "Texture::Create: size " + std::to_string(desc.width) + "x" +
-                                       std::to_string(desc.height) + " is not within 1.." +
-                                       std::to_string(kMaxSide) + " a side");
-    return nullptr;
-  }
-  return std::unique_ptr<Texture>(new Texture(desc));
+namespace {
+
+bool SizeAllowed(int width, int height, const char* caller) {
+  if (width >= 1 && height >= 1 && width <= Texture::kMaxSide && height <= Texture::kMaxSide) return true;
+  log::Error("gfx.texture_size", std::string(caller) + ": size " + std::to_string(width) + "x" +
+                                     std::to_string(height) + " is not within 1.." +
+                                     std::to_string(Texture::kMaxSide) + " a side");
+  return false;
 }
 
-Texture::Texture(const TextureDesc& desc)
-    : TextureSource(desc.width, desc.height, desc.filter, desc.wrap, desc.mipmaps),
-      pixels_(static_cast<std::size_t>(desc.width) * static_cast<std::size_t>(desc.height)) {
+}  // namespace
+
+std::unique_ptr<Texture> Texture::Create(const TextureDesc& desc) {
+  if (!SizeAllowed(desc.width, desc.height, "Texture::Create")) return nullptr;
+  std::vector<Color32> pixels(static_cast<std::size_t>(desc.width) * static_cast<std::size_t>(desc.height));
+  return std::unique_ptr<Texture>(new Texture(desc, std::move(pixels)));
+}
+
+std::unique_ptr<Texture> Texture::FromImage(PixelImage&& image, const TextureDesc& desc) {
+  if (!SizeAllowed(image.width, image.height, "Texture::FromImage")) return nullptr;
+  const std::size_t count = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+  if (image.rgba.size() != count * 4) {
+    log::Warn("gfx.pixel_count", "Texture::FromImage: " + std::to_string(image.rgba.size()) + " bytes for a " +
+                                     std::to_string(image.width) + "x" + std::to_string(image.height) + " image");
+    return nullptr;
+  }
+  std::vector<Color32> pixels(count);
+  std::memcpy(pixels.data(), image.rgba.data(), image.rgba.size());
+  image.rgba = {};
+  TextureDesc sized = desc;
+  sized.width = image.width;
+  sized.height = image.height;
+  return std::unique_ptr<Texture>(new Texture(sized, std::move(pixels)));
+}
+
+Texture::Texture(const TextureDesc& desc, std::vector<Color32> pixels)
+    : TextureSource(desc.width, desc.height, desc.filter, desc.wrap, desc.mipmaps), pixels_(std::move(pixels)) {
   ++g_liveTextures;
   glGenTextures(1, &tex_);
   ApplySampling(tex_);

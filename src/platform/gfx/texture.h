@@ -17,6 +17,7 @@
 
 #include "platform/core/math.h"
 #include "platform/gfx/texture_source.h"
+#include "platform/store/pixel_image.h"
 
 namespace platform {
 
@@ -37,6 +38,11 @@ class Texture final : public TextureSource {
   // A texture of transparent black pixels, uploaded. nullptr, with a log
   // error "gfx.texture_size", when a side is not within 1..kMaxSide.
   static std::unique_ptr<Texture> Create(const TextureDesc& desc);
+  // A texture holding a decoded image (its pixels are taken over), uploaded
+  // once; the size comes from the image, the sampling from `desc`. nullptr,
+  // with the same log error, for a size outside 1..kMaxSide or pixels that
+  // do not match it.
+  static std::unique_ptr<Texture> FromImage(PixelImage&& image, const TextureDesc& desc = {});
   ~Texture() override;
 
   unsigned glId() const override { return tex_; }
@@ -73,7 +79,7 @@ class Texture final : public TextureSource {
   static int LiveCount();
 
  private:
-  Texture(const TextureDesc& desc);
+  Texture(const TextureDesc& desc, std::vector<Color32> pixels);
   void AllocateStorage();
   void SamplingChanged() override;
 

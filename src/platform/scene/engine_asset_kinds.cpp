@@ -9,6 +9,7 @@
 #include "platform/gfx/material.h"
 #include "platform/gfx/texture.h"
 #include "platform/scene/asset_kinds.h"
+#include "platform/store/png_codec.h"
 
 namespace platform {
 namespace {
@@ -24,19 +25,26 @@ bool ReadFile(const std::filesystem::path& file, std::string& out) {
 }  // namespace
 
 void RegisterEngineAssetKinds() {
-  AssetKinds::Register<Texture>(
+  // Reading and decoding may run on a worker thread; the upload is the main thread's.
+  AssetKinds::RegisterSplit<Texture, PixelImage>(
       "texture",
-      [](const AssetRequest& r, std::string& error) -> std::shared_ptr<Texture> {
+      [](const AssetRequest& r, std::string& error) -> std::shared_ptr<PixelImage> {
         std::string bytes;
         if (!ReadFile(r.file, bytes)) {
           error = "cannot read the file";
           return nullptr;
         }
-        std::shared_ptr<Texture> tex = Texture::Create({.width = 1, .height = 1});
-        if (!tex || !tex->LoadImage({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()})) {
+        std::optional<PixelImage> image =
+            DecodePng({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+        if (!image) {
           error = "not a PNG image within the decoder's limits";
           return nullptr;
         }
+        return std::make_shared<PixelImage>(std::move(*image));
+      },
+      [](const AssetRequest&, PixelImage& image, std::string& error) -> std::shared_ptr<Texture> {
+        std::shared_ptr<Texture> tex = Texture::FromImage(std::move(image));
+        if (!tex) error = "the image is larger than a texture may be";
         return tex;
       },
       {".png"});

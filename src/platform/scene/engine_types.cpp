@@ -31,6 +31,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/toggle_group.h"
+#include "platform/ui/toggle_look.h"
 
 namespace platform {
 namespace {
@@ -248,6 +249,7 @@ void RegisterUi(ComponentRegistry& r) {
       .Property("group", &Toggle::group, &Toggle::SetGroup)
       .Field("onValueChanged", &Toggle::onValueChanged)
       .Method("SetIsOn", &Toggle::SetIsOn);
+  r.Register<ToggleLook>("ToggleLook").Field("whenOn", &ToggleLook::whenOn).Field("whenOff", &ToggleLook::whenOff);
   r.Register<ToggleGroup>("ToggleGroup")
       .Field("allowSwitchOff", &ToggleGroup::allowSwitchOff)
       .Method("SetAllTogglesOff", &ToggleGroup::SetAllTogglesOff);

@@ -144,6 +144,51 @@ std::string Lower(std::string s) {
 }
 }  // namespace
 
+std::optional<std::filesystem::path> ResolveAssetFile(const std::filesystem::path& assetRoot, const std::string& path,
+                                                     const AssetKind& kind, std::string& why) {
+  const std::filesystem::path rel(path);
+  bool inside = !path.empty() && rel.is_relative() && path.find('\\') == std::string::npos && path[0] != '/';
+  for (const auto& part : rel)
+    if (part == ".." || part == "." || part.empty()) inside = false;
+  if (!inside) {
+    why = "asset path \"" + path + "\" must be a plain relative path under assets/";
+    return std::nullopt;
+  }
+  if (!kind.extensions.empty()) {
+    const std::string ext = Lower(rel.extension().string());
+    if (std::find(kind.extensions.begin(), kind.extensions.end(), ext) == kind.extensions.end()) {
+      std::string list;
+      for (const auto& e : kind.extensions) list += (list.empty() ? "" : ", ") + e;
+      why = kind.name + " files are " + list + ", not \"" + path + "\"";
+      return std::nullopt;
+    }
+  }
+  const std::filesystem::path file = assetRoot / rel;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    why = "asset \"" + path + "\" not found under " + assetRoot.string();
+    return std::nullopt;
+  }
+  // A link inside assets/ must not lead out of it.
+  const auto root = std::filesystem::weakly_canonical(assetRoot, ec);
+  const auto real = std::filesystem::weakly_canonical(file, ec);
+  const auto [rootEnd, realIt] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
+  if (ec || rootEnd != root.end()) {
+    why = "asset \"" + path + "\" leads outside the asset folder";
+    return std::nullopt;
+  }
+  return file;
+}
+
+std::optional<PreparedAsset> ReadContext::TakePrepared(const std::string& key) {
+  if (!prepared_) return std::nullopt;
+  auto it = prepared_->find(key);
+  if (it == prepared_->end()) return std::nullopt;
+  PreparedAsset ready = std::move(it->second);
+  prepared_->erase(it);
+  return ready;
+}
+
 std::shared_ptr<void> ReadContext::ReadAsset(const nlohmann::json& j, std::type_index type) {
   const AssetKind* kind = AssetKinds::Find(type);
   if (!kind) {
@@ -156,42 +201,25 @@ std::shared_ptr<void> ReadContext::ReadAsset(const nlohmann::json& j, std::type_
     return nullptr;
   }
   const std::string& path = j.get_ref<const std::string&>();
-  const std::filesystem::path rel(path);
-  bool inside = !path.empty() && rel.is_relative() && path.find('\\') == std::string::npos && path[0] != '/';
-  for (const auto& part : rel)
-    if (part == ".." || part == "." || part.empty()) inside = false;
-  if (!inside) {
-    Fail("asset path \"" + path + "\" must be a plain relative path under assets/");
-    return nullptr;
-  }
-  if (!kind->extensions.empty()) {
-    const std::string ext = Lower(rel.extension().string());
-    if (std::find(kind->extensions.begin(), kind->extensions.end(), ext) == kind->extensions.end()) {
-      std::string list;
-      for (const auto& e : kind->extensions) list += (list.empty() ? "" : ", ") + e;
-      Fail(kind->name + " files are " + list + ", not \"" + path + "\"");
-      return nullptr;
-    }
-  }
   const std::string key = kind->name + ":" + path;
   for (const auto& [k, asset] : assets_)
     if (k == key) return asset;
-  const std::filesystem::path file = assetRoot_ / rel;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) {
-    Fail("asset \"" + path + "\" not found under " + assetRoot_.string());
-    return nullptr;
-  }
-  // A link inside assets/ must not lead out of it.
-  const auto root = std::filesystem::weakly_canonical(assetRoot_, ec);
-  const auto real = std::filesystem::weakly_canonical(file, ec);
-  const auto [rootEnd, realIt] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
-  if (ec || rootEnd != root.end()) {
-    Fail("asset \"" + path + "\" leads outside the asset folder");
+  std::string why;
+  const std::optional<std::filesystem::path> file = ResolveAssetFile(assetRoot_, path, *kind, why);
+  if (!file) {
+    Fail(why);
     return nullptr;
   }
   std::string error;
-  std::shared_ptr<void> asset = kind->load(AssetRequest{path, file}, error);
+  std::shared_ptr<void> asset;
+  const AssetRequest request{path, *file};
+  if (std::optional<PreparedAsset> ready = TakePrepared(key)) {
+    // Decoded ahead on a worker thread: only the main-thread part is left.
+    error = ready->error;
+    if (ready->value) asset = kind->finish(request, std::move(ready->value), error);
+  } else {
+    asset = kind->load(request, error);
+  }
   if (!asset) {
     Fail("cannot load " + kind->name + " \"" + path + "\": " + (error.empty() ? "the loader refused it" : error));
     return nullptr;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -21,6 +22,21 @@
 namespace platform {
 
 class ComponentRegistry;
+struct AssetKind;
+
+// An asset read and decoded ahead of the scene build (on a worker thread):
+// the kind's prepared value, or why it failed.
+struct PreparedAsset {
+  std::shared_ptr<void> value;
+  std::string error;
+};
+
+// The file an asset path names under the asset folder, after the checks
+// every scene asset passes: a plain relative path (no "..", no absolute
+// path), an extension of the kind, an existing file, no link leading out of
+// the folder. nullopt with the reason otherwise.
+std::optional<std::filesystem::path> ResolveAssetFile(const std::filesystem::path& assetRoot, const std::string& path,
+                                                     const AssetKind& kind, std::string& why);
 
 // Hard limits on what a scene file may hold.
 struct SceneLimits {
@@ -99,8 +115,14 @@ class ReadContext {
   // Keeps an asset alive for as long as the object being read (through its
   // AssetPins), for fields that point at it without owning it.
   void Pin(std::shared_ptr<void> asset);
+  // Assets prepared ahead by "kind name:path"; ReadAsset finishes one of
+  // these (and takes it out) instead of loading its file. Not owned.
+  void SetPrepared(std::map<std::string, PreparedAsset>* prepared) { prepared_ = prepared; }
+  const std::filesystem::path& assetRoot() const { return assetRoot_; }
 
  private:
+  std::optional<PreparedAsset> TakePrepared(const std::string& key);
+
   std::string file_;
   const ComponentRegistry& registry_;
   std::filesystem::path assetRoot_;
@@ -113,6 +135,7 @@ class ReadContext {
   SceneObject* current_ = nullptr;
   std::vector<std::pair<std::string, std::string>> rewrites_;
   std::vector<std::pair<std::string, std::shared_ptr<void>>> assets_;  // "kind:path" -> asset
+  std::map<std::string, PreparedAsset>* prepared_ = nullptr;
 };
 
 // "string", "number", "array", ... for messages.

@@ -2,10 +2,53 @@
 
 #include <algorithm>
 #include <system_error>
+#include <thread>
 
 #include "platform/core/log.h"
+#include "platform/scene/scene_file_build.h"
 
 namespace platform {
+namespace {
+
+// A scene file as a build of the scene manager: images decoded on worker
+// threads, the rest a slice a frame; failures logged (and reported) at the end.
+class FileBuild final : public SceneBuild {
+ public:
+  FileBuild(const std::filesystem::path& file, Scene& scene, const ComponentRegistry& registry,
+            const SceneFilesDesc& desc)
+      : build_(file, scene, registry, SceneBuildDesc{.load = desc.load, .decodeThreads = DecodeThreads()}),
+        onError_(desc.onError) {}
+
+  float Step() override {
+    const float share = build_.Step();
+    if (build_.finished()) Report();
+    return share;
+  }
+  void RunToEnd() override {
+    build_.RunToEnd();
+    Report();
+  }
+
+ private:
+  static int DecodeThreads() {
+    const unsigned n = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp(n > 1 ? n - 1 : 1u, 1u, 8u));
+  }
+  void Report() {
+    if (reported_) return;
+    reported_ = true;
+    const SceneLoadResult& result = build_.result();
+    if (result.ok()) return;
+    for (const SceneError& e : result.errors) log::Error("scene.load_failed", e.Message());
+    if (onError_) onError_(result);
+  }
+
+  SceneFileBuild build_;
+  std::function<void(const SceneLoadResult&)> onError_;
+  bool reported_ = false;
+};
+
+}  // namespace
 
 std::filesystem::path SceneFolder(const SceneFilesDesc& desc) {
   if (!desc.folder.empty()) return desc.folder;
@@ -15,11 +58,8 @@ std::filesystem::path SceneFolder(const SceneFilesDesc& desc) {
 void RegisterSceneFile(SceneManager& scenes, const std::string& name, const ComponentRegistry& registry,
                        const SceneFilesDesc& desc) {
   const std::filesystem::path file = SceneFolder(desc) / (name + ".json");
-  scenes.Register(name, [file, &registry, desc](Scene& scene) {
-    SceneLoadResult result = LoadSceneFile(file, scene, registry, desc.load);
-    if (result.ok()) return;
-    for (const SceneError& e : result.errors) log::Error("scene.load_failed", e.Message());
-    if (desc.onError) desc.onError(result);
+  scenes.RegisterStaged(name, [file, &registry, desc](Scene& scene) -> std::unique_ptr<SceneBuild> {
+    return std::make_unique<FileBuild>(file, scene, registry, desc);
   });
 }
 

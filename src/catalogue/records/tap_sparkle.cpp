@@ -1,4 +1,4 @@
-#include "catalogue/tap_sparkle.h"
+#include "catalogue/records/tap_sparkle.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 // The selection and the tap effect.
-#include "catalogue/game_manager.h"
+#include "catalogue/records/selection.h"
 
 #include <gtest/gtest.h>
 
-#include "catalogue/tap_sparkle.h"
+#include "catalogue/records/tap_sparkle.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/gfx/camera.h"
@@ -15,7 +15,7 @@
 
 namespace {
 
-using tintora::GameManager;
+using tintora::Selection;
 using tintora::TapSparkle;
 
 class TapEffectTest : public testing_support::GlEngineTest {
@@ -37,15 +37,15 @@ class TapEffectTest : public testing_support::GlEngineTest {
     effect.AddComponent<TapSparkle>();
     effect.SetActive(false);
     platform::SceneObject& gm = scene().CreateObject("GameManager");
-    manager_ = &gm.AddComponent<GameManager>();
+    manager_ = &gm.AddComponent<Selection>();
     manager_->EffectOnClick = &effect;
   }
   platform::Camera* camera_ = nullptr;
-  GameManager* manager_ = nullptr;
+  Selection* manager_ = nullptr;
 };
 
 TEST_F(TapEffectTest, NothingIsSelectedBeforeTheFirstTap) {
-  EXPECT_EQ(GameManager::instance, manager_);
+  EXPECT_EQ(Selection::current, manager_);
   EXPECT_EQ(manager_->SelectedImageID(), 0);
   EXPECT_EQ(manager_->SelectedImage(), nullptr);
   platform::SceneObject& thumb = scene().CreateObject("Thumb");
@@ -94,13 +94,6 @@ TEST_F(TapEffectTest, TheBurstShowsAroundTheTapAndThenFades) {
   EXPECT_GT(lit(), 20);
   Frames(8);
   EXPECT_EQ(lit(), 0) << "faded well before the copy goes";
-}
-
-TEST(GameManager, SaysStarWhenCreated) {
-  platform::Engine engine;
-  platform::log::Capture cap;
-  engine.scenes().active().CreateObject("GM").AddComponent<GameManager>();
-  EXPECT_TRUE(cap.HasLine("Star"));
 }
 
 }  // namespace

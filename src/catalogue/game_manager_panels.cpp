@@ -1,0 +1,81 @@
+// GameManager: the small panels and the settings drawer.
+#include "catalogue/game_manager.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/service.h"
+#include "platform/services/url_opener.h"
+#include "platform/store/preference_store.h"
+#include "platform/tween/tweens.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/rect_tweens.h"
+#include "platform/ui/toggle.h"
+#include "sound/sound_manager.h"
+
+namespace tintora {
+
+using Sound = SoundManager::Sound;
+
+void GameManager::Show_RateUsPanel() {
+  PlaySound(Sound::RateUs);
+  if (RateUsPanel) RateUsPanel->SetActive(true);
+}
+
+void GameManager::RateUS() {
+  platform::OpenUrl("market://details?id=" + PackageName);
+  if (RateUsPanel) RateUsPanel->SetActive(false);
+}
+
+void GameManager::Show_MoreGamesPanel() {
+  PlaySound(Sound::MoreGame);
+  if (MoreGamePanel) MoreGamePanel->SetActive(true);
+}
+
+void GameManager::Show_VideoAdPanel() {
+  if (VideoAdsPanel) VideoAdsPanel->SetActive(true);
+}
+
+void GameManager::Show_GDPR() {
+  if (GDPRPanel) GDPRPanel->SetActive(true);
+}
+
+void GameManager::SetPersonalizeAds(bool Set) {
+  if (auto* store = platform::Service<platform::PreferenceStore>::Get()) store->SetInt(kPersonalizeAdsKey, Set ? 0 : 1);
+  if (GDPRPanel) GDPRPanel->SetActive(false);
+}
+
+void GameManager::SlideSettings(float x) {
+  platform::RectTransform* rect = SettingsPanel ? SettingsPanel->GetComponent<platform::RectTransform>() : nullptr;
+  if (!rect) return;
+  // A new slide replaces one still running, so the two never pull apart.
+  settingsSlide_.Kill();
+  settingsSlide_ = platform::TweenAnchorPosX(*rect, x, kSettingsSlideSeconds).SetEase(platform::Ease::Flash);
+}
+
+void GameManager::Show_Setting_Panel(bool State) {
+  CancelInvoke("Delay_Setting_Panel");
+  PlaySound(Sound::Slash);
+  if (State) {
+    SlideSettings(SettingsOpenX);
+    Invoke("Delay_Setting_Panel", kSettingsAutoCloseSeconds, [this] { Delay_Setting_Panel(); });
+  } else {
+    SlideSettings(SettingsClosedX);
+  }
+}
+
+platform::Toggle* GameManager::DrawerToggle() const {
+  if (SettingsToggle) return SettingsToggle;
+  return SettingsPanel ? SettingsPanel->GetComponentInChildren<platform::Toggle>() : nullptr;
+}
+
+void GameManager::Delay_Setting_Panel() {
+  SlideSettings(SettingsClosedX);
+  if (platform::Toggle* toggle = DrawerToggle()) toggle->SetIsOn(false);
+}
+
+void GameManager::CloseSettingsDrawer() {
+  platform::Toggle* toggle = DrawerToggle();
+  if (!toggle || !toggle->isOn()) return;
+  CancelInvoke("Delay_Setting_Panel");
+  Delay_Setting_Panel();
+}
+
+}  // namespace tintora

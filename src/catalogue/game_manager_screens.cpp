@@ -1,0 +1,119 @@
+// GameManager: the screen changes behind the fade, and opening a picture.
+#include <algorithm>
+
+#include "catalogue/disable_panel.h"
+#include "catalogue/game_manager.h"
+#include "catalogue/records/image_manager.h"
+#include "catalogue/set_image.h"
+#include "painting/draw_manager.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace tintora {
+
+namespace {
+
+void Show(platform::SceneObject* o, bool on) {
+  if (o) o->SetActive(on);
+}
+
+const ImageManager::ColoringImage* Record(int id) {
+  const ImageManager* images = ImageManager::instance;
+  if (!images || id < 0 || id >= static_cast<int>(images->coloringImage.size())) return nullptr;
+  return &images->coloringImage[static_cast<std::size_t>(id)];
+}
+
+}  // namespace
+
+void GameManager::FadeTo(std::function<void()> change, std::function<void()> end) {
+  if (DisablePanel::instance) {
+    DisablePanel::instance->Test(std::move(change), std::move(end), 0);
+    return;
+  }
+  // Without the overlay the change happens at once.
+  if (change) change();
+  if (end) end();
+}
+
+void GameManager::StarButton() {
+  FadeTo([this] {
+    // The drawer belongs to the menu; it does not stay open over the catalogue.
+    CloseSettingsDrawer();
+    Show(MainPanel, false);
+    Show(GroupImagePanel, true);
+    Show(BG2, false);
+  });
+  RequestInterstitial.Invoke();
+}
+
+void GameManager::Play() {
+  const ImageManager::ColoringImage* record = Record(SelectedImageID());
+  if (DrawImage && record) DrawImage->sprite = record->OriginImage;
+  // The promotion of one of our other apps, when there is one to show.
+  const ImageManager* images = ImageManager::instance;
+  const bool promote = images && !images->moreGame.empty();
+  if (promote) {
+    const auto& game = images->moreGame[static_cast<std::size_t>(RandomIndex(static_cast<int>(images->moreGame.size())))];
+    if (Gameicon) Gameicon->sprite = game.Icon;
+    if (GameName) GameName->SetText(game.GameName);
+  }
+  if (Gameicon) Gameicon->object().SetActive(promote);
+  if (GameName) GameName->object().SetActive(promote);
+  FadeTo([this] {
+    Show(GroupImagePanel, false);
+    Show(PaintPanel, true);
+    if (drawManager) drawManager->Play();
+    Show(PS, false);
+    Show(BG1, false);
+    Show(BG2, false);
+    RequestInterstitial.Invoke();
+  });
+}
+
+void GameManager::UnlockImage() {
+  const int s = SelectedImageID();
+  if (auto it = std::find(LockedImageId.begin(), LockedImageId.end(), s); it != LockedImageId.end())
+    LockedImageId.erase(it);
+  if (ImageManager* images = ImageManager::instance; images && s >= 0 && s < static_cast<int>(images->coloringImage.size()))
+    images->coloringImage[static_cast<std::size_t>(s)].Locked = false;
+  StoreLockList();
+  if (platform::RawImage* view = SelectedImage()) {
+    platform::SceneObject* parent = view->object().parent();
+    platform::SceneObject* item = parent ? parent->parent() : nullptr;
+    if (SetImage* set = item ? item->GetComponent<SetImage>() : nullptr) set->Unlock();
+  }
+  if (const ImageManager::ColoringImage* record = Record(s); record && DrawImage) DrawImage->sprite = record->OriginImage;
+  FadeTo([this] {
+    Show(GroupImagePanel, false);
+    Show(PaintPanel, true);
+    if (drawManager) drawManager->Play();
+    Show(PS, false);
+    Show(BG1, false);
+    Show(BG2, false);
+  });
+}
+
+void GameManager::Back_To_GroupImage() {
+  FadeTo(
+      [this] {
+        Show(PaintPanel, false);
+        Show(GroupImagePanel, true);
+        Show(SharePanel, false);
+        Show(BG2, false);
+        Show(BG1, true);
+        Show(PS, true);
+      },
+      [this] { VerifyAdverts.Invoke(); });
+  RequestInterstitial.Invoke();
+}
+
+void GameManager::Back_To_Main() {
+  FadeTo([this] {
+    Show(GroupImagePanel, false);
+    Show(MainPanel, true);
+    Show(BG2, true);
+  });
+}
+
+}  // namespace tintora

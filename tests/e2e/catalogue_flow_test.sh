@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The whole app from a fresh data folder, as a person uses it: the splash,
+# the menu, the catalogue, picture 3 opened, filled and finished, Home, and
+# the catalogue's thumbnail 3 showing the artwork; a second run shows it
+# again at start. The lock list and the settings are checked in the store.
+set -u
+app=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL $*"; failures=$((failures + 1)); }
+run() {  # run NAME SCRIPT-FILE: the app headless on the data folder
+  if ! "$app" --headless --fixed-dt 0.033 --data-dir "$work/data" --script "$2" >"$work/$1.out" 2>&1; then
+    fail "$1: exit $?"
+    cat "$work/$1.out"
+  fi
+}
+stored() { sqlite3 "$work/data/prefs.db" "SELECT value FROM prefs WHERE key = '$1';" 2>/dev/null; }
+item=@Canvas/GroupImagePanel/Scroll/Viewport/Content/Item3
+
+cd "$work"
+cat >first.txt <<SCRIPT
+wait 3
+screenshot splash.png
+wait-for @Canvas/MainPanel/Play
+screenshot menu.png
+tap @Canvas/MainPanel/Play
+wait-for $item
+screenshot thumb_before.png $item
+tap $item
+wait-for @Canvas/PaintPanel/TopBar/Home
+tap @Canvas/PaintPanel/BottomBar/Fill
+wait 10
+tap 50% 45%
+wait 10
+tap @Canvas/PaintPanel/TopBar/Finish
+wait-for @Canvas/SharePanel/Card/Close
+tap @Canvas/SharePanel/Card/Close
+wait 10
+tap @Canvas/PaintPanel/TopBar/Home
+wait-for $item
+screenshot thumb_after.png $item
+tap @Canvas/GroupImagePanel/Back
+wait-for @Canvas/MainPanel/Settings
+tap @Canvas/MainPanel/Settings
+wait-for @Canvas/SettingsPanel/Music
+tap @Canvas/SettingsPanel/Music
+wait 5
+SCRIPT
+run first first.txt
+for f in splash menu thumb_before thumb_after; do
+  [[ -s $f.png ]] || fail "no screenshot $f.png"
+done
+cmp -s thumb_before.png thumb_after.png && fail "thumbnail 3 did not change when its picture was finished"
+[[ "$(stored image_3 | base64 -d 2>/dev/null | head -c 8 | od -An -tx1 | tr -d ' \n')" == "89504e470d0a1a0a" ]] ||
+  fail "image_3 is not the Base64 of a PNG"
+[[ "$(stored LockedImage)" == "4" ]] || fail "the first run stored the lock list \"$(stored LockedImage)\", not \"4\""
+[[ "$(stored MusicStat)" == "True" ]] || fail "the music switch did not store MusicStat=True"
+[[ "$(stored SoundStatut)" == "False" ]] || fail "the first run did not store SoundStatut=False"
+
+cat >second.txt <<SCRIPT
+wait-for @Canvas/MainPanel/Play
+tap @Canvas/MainPanel/Play
+wait-for $item
+screenshot thumb_again.png $item
+SCRIPT
+run second second.txt
+cmp -s thumb_before.png thumb_again.png && fail "the second run shows thumbnail 3 as line art"
+[[ -s thumb_again.png ]] || fail "no screenshot of the second run"
+[[ "$(stored MusicStat)" == "True" ]] || fail "the second run did not keep the music off"
+
+echo "catalogue flow: $failures failed"
+exit $((failures > 0))
