@@ -7,6 +7,9 @@ namespace tintora {
 
 void DisablePanel::Created() { instance = this; }
 
+// Hiding the overlay stops its fades (their routines end with it).
+void DisablePanel::Disabled() { running_ = 0; }
+
 void DisablePanel::Destroyed() {
   if (instance == this) instance = nullptr;
 }
@@ -24,6 +27,7 @@ void DisablePanel::Test(std::function<void()> BetweenFade, std::function<void()>
 }
 
 platform::Routine DisablePanel::Fade(std::function<void()> between, std::function<void()> complete, float delay) {
+  ++running_;
   Active();
   if (delay > 0) co_await platform::WaitSeconds(delay);
   else co_await platform::NextFrame();
@@ -31,7 +35,7 @@ platform::Routine DisablePanel::Fade(std::function<void()> between, std::functio
     // Nothing to fade: the change and the end still happen, in order.
     if (between) between();
     if (complete) complete();
-    Desactive();
+    if (--running_ == 0) Desactive();
     co_return;
   }
   platform::Image* overlay = image;
@@ -47,7 +51,7 @@ platform::Routine DisablePanel::Fade(std::function<void()> between, std::functio
                               if (complete) complete();
                             });
   co_await platform::WaitUntil([out] { return !out.IsActive(); });
-  Desactive();
+  if (--running_ == 0) Desactive();
 }
 
 }  // namespace tintora

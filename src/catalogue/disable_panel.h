@@ -3,8 +3,9 @@
 // over 1 s to cover the screen, runs the change while the screen is covered,
 // fades out over 1 s, runs the end action and lets input through again.
 // Whether the overlay image catches input doubles as "a screen change is
-// running", which the back buttons read. Several fades may run at once;
-// each switches input catching on at its start and off at its end.
+// running", which the back buttons read. Several fades may run at once
+// (a rewarded unlock during a fade): input stays caught until the last one
+// has ended.
 #pragma once
 
 #include <functional>
@@ -39,9 +40,11 @@ class DisablePanel : public platform::Component {
 
  protected:
   void Created() override;
+  void Disabled() override;
   void Destroyed() override;
 
  private:
+  int running_ = 0;  // fades under way
   platform::Routine Fade(std::function<void()> between, std::function<void()> complete, float delay);
 };
 

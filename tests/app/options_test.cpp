@@ -47,4 +47,9 @@ TEST(Options, BadValuesAreRefused) {
   }
 }
 
+TEST(Options, AnUnknownSceneIsNamedWithTheFileThatIsMissing) {
+  EXPECT_EQ(tintora::UnknownSceneMessage("Garden", "/opt/tintora/scenes"),
+            "no scene \"Garden\" (there is no Garden.json under /opt/tintora/scenes)");
+}
+
 }  // namespace

@@ -22,11 +22,14 @@ key back
 screenshot shot.png
 expect-file "My Art/*.png"
 quit
+wait-for @Canvas/MainPanel/Play
+wait-for @Canvas/GroupImagePanel/Back 90
+screenshot "thumb 3.png" @Canvas/GroupImagePanel/Scroll/Viewport/Content/Item3
 )";
   auto r = ParseScript(text);
   ASSERT_TRUE(std::holds_alternative<std::vector<ScriptCommand>>(r)) << std::get<ScriptError>(r).reason;
   const auto& c = std::get<std::vector<ScriptCommand>>(r);
-  ASSERT_EQ(c.size(), 10u);
+  ASSERT_EQ(c.size(), 13u);
   EXPECT_EQ(c[0].op, Op::Wait);
   EXPECT_EQ(c[0].frames, 30);
   EXPECT_EQ(c[0].line, 2);
@@ -43,6 +46,14 @@ quit
   EXPECT_EQ(c[7].text, "shot.png");
   EXPECT_EQ(c[8].text, "My Art/*.png");
   EXPECT_EQ(c[9].op, Op::Quit);
+  EXPECT_EQ(c[10].op, Op::WaitFor);
+  EXPECT_EQ(c[10].pos->path, "Canvas/MainPanel/Play");
+  EXPECT_EQ(c[10].frames, tintora::kWaitForFrames);
+  EXPECT_EQ(c[11].frames, 90);
+  EXPECT_EQ(c[12].op, Op::Screenshot);
+  EXPECT_EQ(c[12].text, "thumb 3.png");
+  EXPECT_EQ(c[12].pos->path, "Canvas/GroupImagePanel/Scroll/Viewport/Content/Item3");
+  EXPECT_FALSE(c[7].pos) << "a plain screenshot is the whole window";
 }
 
 TEST(Script, BadLinesReportTheirNumber) {
@@ -66,6 +77,13 @@ TEST(Script, BadLinesReportTheirNumber) {
       {"expect-file \"My Art/*.png", 1},
       {"quit now", 1},
       {"up 1 2 3", 1},
+      {"wait-for", 1},
+      {"wait-for 10 20", 1},
+      {"wait-for @A 0", 1},
+      {"wait-for @A 2.5", 1},
+      {"wait-for @A 10 more", 1},
+      {"screenshot a.png 10 20", 1},
+      {"screenshot a.png @", 1},
   };
   for (const Case& c : cases) {
     auto r = ParseScript(c.text);

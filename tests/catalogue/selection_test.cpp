@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/component_types.h"
 #include "catalogue/records/tap_sparkle.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -22,11 +23,7 @@ class TapEffectTest : public testing_support::GlEngineTest {
  protected:
   void SetUp() override {
     GlEngineTest::SetUp();
-    static const bool registered = [] {
-      platform::ComponentRegistry::Default().Register<TapSparkle>("TapSparkle").Field("count", &TapSparkle::count);
-      return true;
-    }();
-    (void)registered;
+    tintora::RegisterAllTypes();
     platform::SceneObject& cam = scene().CreateObject("Main Camera");
     cam.transform.localPosition = {0, 0, -10};
     camera_ = &cam.AddComponent<platform::Camera>();

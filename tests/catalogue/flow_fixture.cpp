@@ -1,0 +1,149 @@
+#include "flow_fixture.h"
+
+#include "app/component_types.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/scene.h"
+#include "platform/scene/component_registry.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/store/data_folder.h"
+#include "platform/ui/canvas.h"
+#include "painting/texture_store.h"
+#include "sound/sound_manager.h"
+
+namespace flow_test {
+
+namespace {
+
+constexpr const char* kScene = R"json({"objects": [
+  {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "scaleFactor": 1}], "children": [
+    {"name": "BG1", "components": [{"type": "RectTransform"}]},
+    {"name": "PS", "components": [{"type": "RectTransform"}]},
+    {"name": "BG2", "components": [{"type": "RectTransform"}]},
+    {"name": "MainPanel", "components": [{"type": "RectTransform"}], "children": [
+      {"name": "Play", "active": false, "components": [{"type": "RectTransform"}]}
+    ]},
+    {"name": "GroupImagePanel", "active": false, "components": [
+      {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}], "children": [
+      {"name": "Back", "components": [{"type": "RectTransform"}, {"type": "Image"},
+        {"type": "AnimatedButton", "m_OnClick": [{"target": "@GameManager:GameManager", "call": "GameManager.Back_To_Main"}]},
+        {"type": "BackButton", "waitPanel": "@Canvas/Fade"}]},
+      {"name": "Scroll", "components": [{"type": "RectTransform", "sizeDelta": [1080, 1600]},
+        {"type": "ScrollRect", "content": "@./Viewport/Content:RectTransform", "viewport": "@./Viewport:RectTransform",
+         "horizontal": false}], "children": [
+        {"name": "Viewport", "components": [{"type": "RectTransform", "sizeDelta": [1080, 1600]}], "children": [
+          {"name": "Content", "components": [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1]},
+            {"type": "GridLayoutGroup", "cellSize": [300, 300], "spacing": [20, 20],
+             "padding": {"top": 10, "bottom": 10}, "constraint": "FixedColumnCount", "constraintCount": 3}]}]}]},
+      {"name": "Templates", "active": false, "components": [{"type": "RectTransform"}], "children": [
+        {"name": "Item", "template": true, "components": [{"type": "RectTransform"}, {"type": "Image"},
+          {"type": "SetImage", "image": "@./Frame/Picture:RawImage", "LockedIcon": "@./Lock", "AdIcon": "@./Link"},
+          {"type": "Animator", "controller": {"parameters": [{"name": "Pressed", "type": "Trigger"}],
+            "clips": [{"name": "Rest", "tracks": []}], "states": [{"name": "Idle", "clip": "Rest"}],
+            "defaultState": "Idle", "transitions": []}}], "children": [
+          {"name": "Frame", "components": [{"type": "RectTransform"}], "children": [
+            {"name": "Picture", "components": [{"type": "RectTransform"}, {"type": "RawImage", "raycastTarget": false}]}]},
+          {"name": "Lock", "active": false, "components": [{"type": "RectTransform"}]},
+          {"name": "Link", "active": false, "components": [{"type": "RectTransform"}]}]}]}
+    ]},
+    {"name": "PaintPanel", "active": false, "components": [{"type": "RectTransform"}], "children": [
+      {"name": "Home", "components": [{"type": "RectTransform"}, {"type": "Image"},
+        {"type": "AnimatedButton", "m_OnClick": [{"target": "@GameManager:GameManager", "call": "GameManager.Back_To_GroupImage"}]},
+        {"type": "BackButton", "waitPanel": "@Canvas/Fade"}]}]},
+    {"name": "SharePanel", "active": false, "components": [{"type": "RectTransform"}]},
+    {"name": "SettingsPanel", "components": [{"type": "RectTransform"}], "children": [
+      {"name": "Sound", "components": [{"type": "RectTransform"}, {"type": "Toggle"}]}]},
+    {"name": "Settings", "components": [{"type": "RectTransform"},
+      {"type": "Toggle", "onValueChanged": [{"target": "@GameManager:GameManager", "call": "GameManager.Show_Setting_Panel"}]}]},
+    {"name": "VideoAdsPanel", "active": false, "components": [{"type": "RectTransform"}, {"type": "PanelSwitch"}], "children": [
+      {"name": "Close", "components": [{"type": "RectTransform"}, {"type": "Image"},
+        {"type": "AnimatedButton", "m_OnClick": [{"target": "@Canvas/VideoAdsPanel:PanelSwitch", "call": "PanelSwitch.Hide"}]},
+        {"type": "BackButton", "waitPanel": "@Canvas/Fade", "bb": ["@Canvas/GroupImagePanel/Back:BackButton"]}]}]},
+    {"name": "RateUsPanel", "active": false, "components": [{"type": "RectTransform"}]},
+    {"name": "GDPRPanel", "active": false, "components": [{"type": "RectTransform"}]},
+    {"name": "MoreGamePanel", "active": false, "components": [{"type": "RectTransform"}]},
+    {"name": "Fade", "components": [{"type": "RectTransform"}, {"type": "Image", "color": "#FFFFFF00", "raycastTarget": false},
+      {"type": "DisablePanel", "image": "@Canvas/Fade:Image"}]}
+  ]},
+  {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+  {"name": "SoundManager", "components": [{"type": "SoundManager", "onClickSound": "audio/click.ogg",
+    "onClickSound3": "audio/click_3.ogg", "Intro": "audio/intro.ogg", "SlashSound": "audio/slash.ogg",
+    "RateUs": "audio/rate_us.ogg", "Close": "audio/close.ogg"}]},
+  {"name": "ImageManager", "components": [{"type": "ImageManager", "coloringImage": [
+    {}, {"Locked": true}, {"Ads": true, "URL": "https://example.org/two"},
+    {"Ads": true, "Locked": true, "URL": "https://example.org/three"}, {"Locked": true}]}]},
+  {"name": "GameManager", "components": [{"type": "GameManager",
+    "ImageItemTemplate": "@Canvas/GroupImagePanel/Templates/Item",
+    "scrollImages": "@Canvas/GroupImagePanel/Scroll:ScrollRect",
+    "MainPanel": "@Canvas/MainPanel", "GroupImagePanel": "@Canvas/GroupImagePanel",
+    "MoreGamePanel": "@Canvas/MoreGamePanel", "PaintPanel": "@Canvas/PaintPanel",
+    "SettingsPanel": "@Canvas/SettingsPanel", "GDPRPanel": "@Canvas/GDPRPanel",
+    "RateUsPanel": "@Canvas/RateUsPanel", "SharePanel": "@Canvas/SharePanel",
+    "BG1": "@Canvas/BG1", "BG2": "@Canvas/BG2", "PS": "@Canvas/PS",
+    "VideoAdsPanel": "@Canvas/VideoAdsPanel", "MainCanvas": "@Canvas:RectTransform",
+    "allPanel": ["@Canvas/MainPanel/Play"], "SettingsToggle": "@Canvas/Settings:Toggle",
+    "PackageName": "org.example.colours"}]},
+  {"name": "BackKey", "components": [{"type": "BackKeyDispatch"}]}
+]})json";
+
+}  // namespace
+
+void FlowTest::SetUp() {
+  EngineTest::SetUp();
+  platform::Canvas::SetScreenSizeWithoutWindow({1080, 1920});
+  tintora::RegisterAllTypes();
+  store_ = platform::PreferenceStore::Open(platform::DataFolder::PreferenceFile(dir_.path()));
+  ASSERT_TRUE(store_);
+  platform::Service<platform::PreferenceStore>::Set(store_.get());
+  tintora::SoundManager::SetPreferences(store_.get());
+  tintora::TextureStore::SetStore(store_.get());
+  urlScope_ = std::make_unique<platform::ServiceScope<platform::UrlOpener>>(urls_);
+}
+
+void FlowTest::TearDown() {
+  EngineTest::TearDown();
+  urlScope_.reset();
+  tintora::TextureStore::SetStore(nullptr);
+  tintora::SoundManager::SetPreferences(nullptr);
+  platform::Service<platform::PreferenceStore>::Set(nullptr);
+  platform::Canvas::SetScreenSizeWithoutWindow({540, 960});
+}
+
+void FlowTest::Load(std::initializer_list<std::pair<const char*, const char*>> stored) {
+  for (const auto& [key, value] : stored) store_->SetString(key, value);
+  const platform::SceneLoadResult r =
+      platform::LoadSceneText(kScene, "flow.json", scene(), platform::ComponentRegistry::Default());
+  ASSERT_TRUE(r.ok()) << r.Message();
+  Frames(1);
+  ASSERT_NE(tintora::GameManager::instance, nullptr);
+}
+
+platform::SceneObject& FlowTest::Find(const std::string& path) {
+  platform::SceneObject* o = scene().Find(path);
+  if (!o) ADD_FAILURE() << "no object " << path;
+  return *o;
+}
+
+std::vector<std::string> FlowTest::Playing() {
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < scene().rootCount(); ++i)
+    if (platform::SceneObject* r = scene().root(i); r->name() == "Sound" && !r->destroying())
+      if (auto* source = r->GetComponent<platform::AudioSource>(); source && source->clip)
+        names.push_back(source->clip->name());
+  return names;
+}
+
+void FlowTest::BackKey() {
+  engine().input().Queue(platform::KeyEvent{platform::Key::Escape, true});
+  Frames(1);
+  engine().input().Queue(platform::KeyEvent{platform::Key::Escape, false});
+  Frames(1);
+}
+
+std::shared_ptr<int> FlowTest::Counter(platform::UiEvent<>& event) {
+  auto n = std::make_shared<int>(0);
+  event.AddListener([n] { ++*n; });
+  return n;
+}
+
+}  // namespace flow_test

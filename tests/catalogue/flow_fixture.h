@@ -1,0 +1,53 @@
+// The main flow on a logic-only engine: a small scene file with the menu,
+// the catalogue (a grid filled from five records: 0 plain, 1 locked, 2 a
+// link, 3 a locked link, 4 locked), the paint, share, video-offer and other
+// panels, the settings drawer and its switch, the fade overlay, back
+// buttons on the catalogue, the paint screen and the video offer, and the
+// back-key dispatch; a preference store in a temporary folder and a
+// recording address opener. No painting engine: the paint panel is a plain
+// panel here. The screen is 1080x1920 and the canvas 1:1.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "catalogue/game_manager.h"
+#include "platform/core/service.h"
+#include "platform/services/url_opener.h"
+#include "platform/store/preference_store.h"
+#include "support/engine_fixture.h"
+#include "support/temp_dir.h"
+
+namespace flow_test {
+
+// Seconds a frame (the fixture's fixed step) and frames of one fade.
+inline constexpr double kFrame = testing_support::kFrame;
+inline constexpr int kFadeFrames = 24;  // 2 s and the frames that start and end it
+
+class FlowTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Builds the scene, with `stored` put in the store first (key, value pairs).
+  void Load(std::initializer_list<std::pair<const char*, const char*>> stored = {});
+  tintora::GameManager& game() { return *tintora::GameManager::instance; }
+  platform::SceneObject& Find(const std::string& path);
+  bool Shown(const std::string& path) { return Find(path).activeInHierarchy(); }
+  platform::PreferenceStore& store() { return *store_; }
+  platform::RecordingUrlOpener& urls() { return urls_; }
+  // The clip names of the one-shot players alive now.
+  std::vector<std::string> Playing();
+  // A back-key press, and the frame it is handled in.
+  void BackKey();
+  // A count of how often `event` is raised from now on.
+  std::shared_ptr<int> Counter(platform::UiEvent<>& event);
+
+ private:
+  testing_support::TempDir dir_;
+  std::unique_ptr<platform::PreferenceStore> store_;
+  platform::RecordingUrlOpener urls_;
+  std::unique_ptr<platform::ServiceScope<platform::UrlOpener>> urlScope_;
+};
+
+}  // namespace flow_test

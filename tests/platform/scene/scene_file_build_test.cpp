@@ -1,0 +1,116 @@
+// A scene file built a slice at a time with its images decoded on worker
+// threads: the same scene as a load at once, real progress over several
+// slices, every failure reported, nothing left behind when dropped.
+#include "platform/scene/scene_file_build.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <thread>
+
+#include "platform/core/scene.h"
+#include "platform/gfx/texture.h"
+#include "platform/scene/asset_kinds.h"
+#include "platform/scene/engine_asset_kinds.h"
+#include "support/engine_fixture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace platform;
+
+struct Pictures : Component {
+  std::shared_ptr<Texture> first;
+  std::shared_ptr<Texture> second;
+  std::shared_ptr<Texture> again;
+};
+
+constexpr const char* kText = R"({"objects": [
+  {"name": "A", "components": [{"type": "Pictures", "first": "pictures/cat.png", "second": "icons/lock.png",
+                                "again": "pictures/cat.png"}]},
+  {"name": "B", "components": [{"type": "Pictures", "first": "icons/lock.png"}], "children": [{"name": "C"}]}]})";
+
+class SceneFileBuildTest : public testing_support::GlEngineTest {
+ protected:
+  void SetUp() override {
+    GlEngineTest::SetUp();
+    RegisterEngineAssetKinds();
+    registry_.Register<Pictures>("Pictures")
+        .Field("first", &Pictures::first)
+        .Field("second", &Pictures::second)
+        .Field("again", &Pictures::again);
+  }
+  void TearDown() override {
+    AssetKinds::Unregister<Texture>();
+    GlEngineTest::TearDown();
+  }
+  ComponentRegistry registry_;
+};
+
+TEST_F(SceneFileBuildTest, BuildsTheSameSceneOverSeveralSlicesWithImagesDecodedAhead) {
+  Scene staged("Staged"), whole("Whole");
+  SceneFileBuild build(std::string(kText), "pictures.json", staged, registry_, {.decodeThreads = 2});
+  // One slice a frame, as a background load runs it.
+  std::vector<float> progress;
+  for (int frame = 0; frame < 5000 && !build.finished(); ++frame) {
+    progress.push_back(build.Step());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(build.result().ok()) << build.result().Message();
+  EXPECT_GE(progress.size(), 5u) << "read, parse, describe, decode, build, read components, references";
+  EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+  EXPECT_EQ(progress.back(), 1.f);
+  EXPECT_LT(progress.front(), 0.1f);
+  EXPECT_EQ(build.preparedCount(), 2) << "each file is decoded once";
+
+  ASSERT_TRUE(LoadSceneText(kText, "pictures.json", whole, registry_).ok());
+  const Pictures& a = *staged.Find("A")->GetComponent<Pictures>();
+  const Pictures& w = *whole.Find("A")->GetComponent<Pictures>();
+  ASSERT_TRUE(a.first && a.second && a.again);
+  EXPECT_EQ(a.first, a.again) << "one asset for one path";
+  EXPECT_EQ(a.first->width(), w.first->width());
+  EXPECT_TRUE(std::equal(a.first->bytes().begin(), a.first->bytes().end(), w.first->bytes().begin(),
+                         w.first->bytes().end()));
+  EXPECT_TRUE(staged.Find("B/C"));
+}
+
+TEST_F(SceneFileBuildTest, ADroppedBuildLeavesNothingBehind) {
+  const int textures = Texture::LiveCount();
+  Scene staged("Staged");
+  {
+    SceneFileBuild build(std::string(kText), "pictures.json", staged, registry_,
+                         {.decodeThreads = 2, .slice = std::chrono::microseconds(0)});
+    // Into the component slices: some pictures uploaded, the rest not read yet.
+    for (int frame = 0; frame < 5000 && !build.finished() && Texture::LiveCount() == textures; ++frame) {
+      build.Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(build.finished());
+  }
+  EXPECT_EQ(staged.rootCount(), 0u);
+  EXPECT_EQ(Texture::LiveCount(), textures);
+}
+
+TEST_F(SceneFileBuildTest, FailuresOfDecodedImagesAndOfTheFileAreReportedAsALoadAtOnceReportsThem) {
+  testing_support::TempDir assets;
+  std::ofstream(assets / "noise.png") << "not a picture";
+  const std::string texts[] = {
+      R"({"objects": [{"name": "A", "components": [{"type": "Pictures", "first": "noise.png"}]}]})",
+      R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+      R"({"objects": [{"name": "A", "components": [)",
+  };
+  for (const std::string& text : texts) {
+    Scene staged("Staged"), whole("Whole");
+    SceneFileBuild build(text, "bad.json", staged, registry_, {.load = {.assetRoot = assets.path()}, .decodeThreads = 2});
+    for (int frame = 0; frame < 5000 && !build.finished(); ++frame) {
+      build.Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const SceneLoadResult once = LoadSceneText(text, "bad.json", whole, registry_, {.assetRoot = assets.path()});
+    ASSERT_FALSE(build.result().ok()) << text;
+    EXPECT_EQ(build.result().Message(), once.Message());
+    EXPECT_EQ(staged.rootCount(), 0u);
+  }
+}
+
+}  // namespace
