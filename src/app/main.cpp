@@ -3,6 +3,7 @@
 // builds the first scene and runs the frame loop, optionally driven by a
 // script.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -47,10 +48,16 @@ int main(int argc, char** argv) {
 
   std::vector<tintora::ScriptCommand> commands;
   if (options.script) {
+    // A folder opens as a stream that reads as empty: it would run as an
+    // empty script.
+    std::error_code ec;
+    if (std::filesystem::is_directory(*options.script, ec))
+      return UsageError("cannot read the script " + *options.script + ": it is a folder");
     std::ifstream in(*options.script, std::ios::binary);
     if (!in) return UsageError("cannot read the script " + *options.script);
     std::stringstream text;
     text << in.rdbuf();
+    if (in.bad()) return UsageError("cannot read the script " + *options.script);
     auto script = tintora::ParseScript(text.str());
     if (auto* err = std::get_if<tintora::ScriptError>(&script)) {
       std::fprintf(stderr, "tintora: script line %d: %s\n", err->line, err->reason.c_str());

@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <string>
+
+#include "platform/store/png_codec.h"
 
 namespace tintora {
 namespace {
@@ -38,7 +41,8 @@ const char* Usage() {
   return "usage: tintora [--data-dir DIR] [--window WxH] [--offline] [--headless] [--fixed-dt S]\n"
          "               [--script FILE] [--screenshot FILE] [--frames N] [--scene NAME]\n"
          "  --data-dir DIR     keep settings and artwork in DIR (default: the user's data folder)\n"
-         "  --window WxH       window size in pixels (default 540x960)\n"
+         "  --window WxH       window size in pixels (default 540x960; 64 to 8192 a side,\n"
+         "                     at most 8192x4096 pixels in all, what a screenshot holds)\n"
          "  --offline          behave as if there were no network\n"
          "  --headless         no display: SDL's offscreen video driver\n"
          "  --fixed-dt S       step the clock by S seconds a frame (0 < S <= 1)\n"
@@ -75,8 +79,13 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
       auto v = value();
       const auto x = v ? v->find('x') : std::string::npos;
       if (x == std::string::npos) return "--window needs WxH, for example 540x960";
-      auto w = ParseInt(v->substr(0, x), 64, 8192), h = ParseInt(v->substr(x + 1), 64, 8192);
-      if (!w || !h) return "--window: width and height must be whole numbers from 64 to 8192";
+      auto w = ParseInt(v->substr(0, x), 64, platform::kPngMaxSide),
+           h = ParseInt(v->substr(x + 1), 64, platform::kPngMaxSide);
+      if (!w || !h) return "--window: width and height must be whole numbers from 64 to " + std::to_string(platform::kPngMaxSide);
+      // Every window the app opens must fit a --screenshot.
+      if (static_cast<long long>(*w) * *h > platform::kPngMaxPixels)
+        return "--window: at most " + std::to_string(platform::kPngMaxPixels) +
+               " pixels in all (a screenshot holds no more), for example 8192x4096";
       o.windowWidth = *w;
       o.windowHeight = *h;
     } else if (a == "--fixed-dt") {

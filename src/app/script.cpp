@@ -97,11 +97,15 @@ std::variant<std::vector<ScriptCommand>, ScriptError> ParseScript(const std::str
       c.op = ScriptCommand::Op::Wait;
       c.frames = static_cast<int>(*n);
       i = 2;
-    } else if (op == "down" || op == "move" || op == "tap" || op == "pinch") {
-      c.op = op == "down"   ? ScriptCommand::Op::Down
-             : op == "move" ? ScriptCommand::Op::Move
-             : op == "tap"  ? ScriptCommand::Op::Tap
-                            : ScriptCommand::Op::Pinch;
+    } else if (op == "down" || op == "move" || op == "tap" || op == "quick-tap" || op == "mouse-down" ||
+               op == "mouse-move" || op == "pinch") {
+      c.op = op == "down"         ? ScriptCommand::Op::Down
+             : op == "move"       ? ScriptCommand::Op::Move
+             : op == "tap"        ? ScriptCommand::Op::Tap
+             : op == "quick-tap"  ? ScriptCommand::Op::QuickTap
+             : op == "mouse-down" ? ScriptCommand::Op::MouseDown
+             : op == "mouse-move" ? ScriptCommand::Op::MouseMove
+                                  : ScriptCommand::Op::Pinch;
       c.pos = Position(w, i, why);
       if (!c.pos) return fail(why);
       if (c.op == ScriptCommand::Op::Pinch) {
@@ -111,8 +115,8 @@ std::variant<std::vector<ScriptCommand>, ScriptError> ParseScript(const std::str
         c.distance = *d;
         ++i;
       }
-    } else if (op == "up") {
-      c.op = ScriptCommand::Op::Up;
+    } else if (op == "up" || op == "mouse-up") {
+      c.op = op == "up" ? ScriptCommand::Op::Up : ScriptCommand::Op::MouseUp;
       if (w.size() > 1) {
         c.pos = Position(w, i, why);
         if (!c.pos) return fail(why);

@@ -6,6 +6,10 @@
 //   wait N               let N frames pass
 //   down P | move P | up [P]   the primary finger
 //   tap P                down and up, one frame apart
+//   quick-tap P          down and up in the same frame (a quick tap at a low
+//                        frame rate)
+//   mouse-down P | mouse-move P | mouse-up [P]   the left mouse button and
+//                        the mouse pointer (a move with no button held too)
 //   pinch P D            two fingers around P spreading by D pixels (D < 0 closes)
 //   key back             the back key (Escape)
 //   screenshot FILE [@Path]   save what the screen shows now as PNG (only
@@ -30,10 +34,12 @@ struct ScriptPos {
 };
 
 struct ScriptCommand {
-  enum class Op { Wait, WaitFor, Down, Move, Up, Tap, Pinch, Key, Screenshot, ExpectFile, Quit } op;
+  enum class Op {
+    Wait, WaitFor, Down, Move, Up, Tap, QuickTap, MouseDown, MouseMove, MouseUp, Pinch, Key, Screenshot, ExpectFile, Quit
+  } op;
   int line = 0;
   int frames = 0;                // Wait, WaitFor
-  std::optional<ScriptPos> pos;  // Down, Move, Up (optional), Tap, Pinch, WaitFor, Screenshot (optional)
+  std::optional<ScriptPos> pos;  // the pointer commands (optional for Up, MouseUp), Pinch, WaitFor, Screenshot (optional)
   float distance = 0;            // Pinch
   std::string text;              // Key name, Screenshot file, ExpectFile glob
 };

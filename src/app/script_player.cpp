@@ -13,6 +13,7 @@ using platform::Vec2;
 namespace {
 constexpr int kPrimaryFinger = 0;
 constexpr int kSecondFinger = 1;
+constexpr int kLeftButton = 0;
 constexpr int kPinchFrames = 10;
 constexpr float kPinchStartGap = 120;  // pixels between the two fingers at the start
 }  // namespace
@@ -95,6 +96,25 @@ void ScriptPlayer::Step() {
         if (!at) return;
         engine_.input().Queue(touch(TouchEvent::Kind::Down, kPrimaryFinger, *at));
         followUps_.push_back({touch(TouchEvent::Kind::Up, kPrimaryFinger, *at)});
+        return;
+      }
+      case ScriptCommand::Op::QuickTap: {
+        auto at = Resolve(c);
+        if (!at) return;
+        engine_.input().Queue(touch(TouchEvent::Kind::Down, kPrimaryFinger, *at));
+        engine_.input().Queue(touch(TouchEvent::Kind::Up, kPrimaryFinger, *at));
+        return;
+      }
+      case ScriptCommand::Op::MouseDown:
+      case ScriptCommand::Op::MouseMove:
+      case ScriptCommand::Op::MouseUp: {
+        std::optional<Vec2> at = c.pos ? Resolve(c) : std::optional<Vec2>(engine_.input().mousePosition());
+        if (!at) return;
+        using Kind = platform::PointerEvent::Kind;
+        const Kind kind = c.op == ScriptCommand::Op::MouseDown   ? Kind::Down
+                          : c.op == ScriptCommand::Op::MouseMove ? Kind::Move
+                                                                 : Kind::Up;
+        engine_.input().Queue(platform::PointerEvent{kind, kLeftButton, *at});
         return;
       }
       case ScriptCommand::Op::Pinch: {

@@ -44,10 +44,15 @@ void AnimatedButton::CallAnimation() {
   if (!m_animator) m_animator = platform::Handle<Animator>(object().GetComponent<Animator>());
   Animator* animator = m_animator.Get();
   if (!animator) return;
-  if (DrawManager::instance) DrawManager::instance->DisableAllAnimation();
-  // This button is the one left selected: the "Normal" just sent to every
-  // tool button must not reach it after its own press.
-  animator->ResetTrigger("Normal");
+  // Only a tool button changes which tool looks selected: undo, trash, the
+  // size presets, the zoom buttons and every other button leave the
+  // current tool's look alone.
+  if (DrawManager::instance && DrawManager::instance->IsToolButton(object())) {
+    DrawManager::instance->DisableAllAnimation();
+    // This button is the one left selected: the "Normal" just sent to every
+    // tool button must not reach it after its own press.
+    animator->ResetTrigger("Normal");
+  }
   animator->SetTrigger("Pressed");
   if (selectable) animator->SetTrigger("Selected");
 }

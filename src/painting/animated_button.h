@@ -4,10 +4,11 @@
 // action runs 0.1 s later, whether or not the pointer is still on it. Each
 // press schedules its own click action.
 //
-// The press animation first returns the paint screen's four tool buttons to
-// "Normal" (DrawManager::DisableAllAnimation), then fires "Pressed" and, on
-// a selectable button, "Selected"; among the tool buttons only the pressed
-// one is left shown as selected. The Animator with those parameters (and
+// The press animation fires "Pressed" and, on a selectable button,
+// "Selected". A tool button of the paint screen first returns the four tool
+// buttons to "Normal" (DrawManager::DisableAllAnimation), so that among
+// them only the pressed one is left shown as selected; any other button
+// leaves the tools' look as it is. The Animator with those parameters (and
 // the bool "Idle") sits on the same object; a graphic there or on a child
 // catches the pointer.
 #pragma once

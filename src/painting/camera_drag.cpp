@@ -44,7 +44,14 @@ void CameraDrag::Update() {
   if (input.touchCount() > 0) fingers_ = true;
   else if (input.GetMouseButtonDown(0) || input.GetMouseButtonDown(1)) fingers_ = false;
 
-  if (!InZoomMode() || !targetCamera || IsPointerOverUIObject()) return;
+  if (!InZoomMode() || !targetCamera) return;
+  if (IsPointerOverUIObject()) {
+    // Nothing begins over the UI, but a release there still ends the drag:
+    // without it the camera would go on following a mouse with no button
+    // held once the pointer is back over the picture.
+    EndDragOverUi();
+    return;
+  }
 
   const bool began = fingers_ ? input.GetMouseButtonDown(0) : input.GetMouseButtonDown(0) || input.GetMouseButtonDown(1);
   if (began) OnDragBegan();
@@ -63,6 +70,22 @@ void CameraDrag::Update() {
     }
   }
   if (touchBegan || rightClickBegan) TouchMoved(input.mousePosition());
+}
+
+void CameraDrag::EndDragOverUi() {
+  const Input& input = Engine::Current().input();
+  if (fingers_) {
+    if (input.touchCount() != 1 || CameraZoom::isCameraZooming) return;
+    if (input.GetTouch(0).phase == TouchPhase::Ended && !CameraZoom::zoomStartedBefore && touchBegan) TouchRelease();
+    return;
+  }
+  if (!input.GetMouseButtonUp(0) && !input.GetMouseButtonUp(1)) return;
+  if (rightClickBegan) {
+    isRunning = false;
+    TouchRelease();
+  } else if (touchBegan) {
+    TouchRelease();
+  }
 }
 
 void CameraDrag::OnDragBegan() {

@@ -4,8 +4,9 @@
 // target inside a range that grows with the zoom (empty at the starting
 // size, which pins the camera at x = 0, y = 0).
 //
-// Input is read only while the paint controller exists, its mode is Zoom
-// and the pointer is not over a UI element; the easing and the clamp run in
+// Input is read only while the paint controller exists and its mode is
+// Zoom; a drag neither begins nor moves while the pointer is over a UI
+// element, but a release there ends it. The easing and the clamp run in
 // both modes. With fingers on the screen a drag follows the first finger
 // and pauses while two or more are down; after a pinch the first move of
 // the remaining finger starts a new drag from where it is. With a mouse
@@ -65,6 +66,9 @@ class CameraDrag : public platform::Component {
 
  private:
   bool IsPointerOverUIObject() const;
+  // A release in a frame whose pointer is over the UI (a drag that ended on
+  // the palette): it ends the drag as it would over the picture.
+  void EndDragOverUi();
   void OnDragBegan();
   void OnSceeenTouch();
   void TouchBegan(platform::Vec2 screen);

@@ -55,15 +55,17 @@ void CameraZoom::OnScreenTouches() {
   }
 }
 
+// One call is one step, whatever the frame rate: a tap on a zoom button
+// calls it once, and a wheel movement once in each frame it is seen.
 void CameraZoom::ZoomIn(float value) {
   if (DrawManager::instance) DrawManager::instance->mode = Mode::Zoom;
-  currentOrthographicSize -= factor * value * Engine::Current().clock().deltaTime();
+  currentOrthographicSize -= factor * value * kStepSeconds;
   PlaySound(SoundManager::Sound::ZoomInOut);
 }
 
 void CameraZoom::ZoomOut(float value) {
   if (DrawManager::instance) DrawManager::instance->mode = Mode::Zoom;
-  currentOrthographicSize += factor * value * Engine::Current().clock().deltaTime();
+  currentOrthographicSize += factor * value * kStepSeconds;
   PlaySound(SoundManager::Sound::ZoomInOut);
 }
 

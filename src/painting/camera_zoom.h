@@ -52,8 +52,13 @@ class CameraZoom : public platform::Component {
   // Zoom amount the mouse wheel passes per frame of wheel movement.
   static constexpr float kWheelZoom = 1200;
 
+  // The frame time one zoom step stands for: a step is factor × value ×
+  // this, the change one frame of 60 a second would make.
+  static constexpr float kStepSeconds = 1.f / 60;
+
   // Enter Zoom mode and lower (ZoomIn) or raise (ZoomOut) the target size
-  // by factor × value × this frame's time; play the zoom sound.
+  // by one step, factor × value × kStepSeconds, at any frame rate; play the
+  // zoom sound.
   void ZoomIn(float value);
   void ZoomOut(float value);
   // Pointer down / up on the zoom buttons: stop and restart the pan.

@@ -45,6 +45,7 @@ void DrawManager::Enabled() {
 // The paint panel is hidden: the camera zoom goes back and the snapshots go.
 void DrawManager::Disabled() {
   if (ResetZoom) ResetZoom();
+  strokeOnPicture_ = false;
   DropUndo();
   FadeUndoButton(1);
 }

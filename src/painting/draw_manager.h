@@ -124,6 +124,14 @@ class DrawManager : public platform::Component {
 
   // [SECTION] stroke state
   std::int32_t BrushSize_ = 12;  // brush radius in texels
+  // A sticker stamp's width as a share of the paint texture's width; its
+  // height follows the sticker image's proportions. The whole image is
+  // drawn, centred on the touch and clipped only by the region.
+  float StickerWidth = 0.2f;
+  // Texels across one pattern tile on the page (0: the pattern image's own
+  // size). The scene sets the palette swatch's size, so that a stroke shows
+  // the pattern as the swatch does.
+  float PatternTile = 96;
   platform::Color color_ = platform::Color::White();
   platform::Vec2 lastMPos_;  // the last texel position painted
   bool isOverUIObject = false;
@@ -148,6 +156,11 @@ class DrawManager : public platform::Component {
   platform::SceneObject* UndoButton = nullptr;
   platform::RawImage* ShareRawimage = nullptr;
   platform::SceneObject* SharePanel = nullptr;
+  // What the share panel says after a finish: FinishedTitle when the artwork
+  // was kept, NotKeptNotice (the message and a way to try again) when the
+  // store could not write it. Either may be absent.
+  platform::SceneObject* FinishedTitle = nullptr;
+  platform::SceneObject* NotKeptNotice = nullptr;
   platform::SceneObject* PermessionPanel = nullptr;
   platform::Slider* BrushSlider = nullptr;
   platform::RectTransform* BrushSizePanel = nullptr;
@@ -219,8 +232,10 @@ class DrawManager : public platform::Component {
   static constexpr float kSwatchRaise = 15;
   static constexpr std::int32_t kStickerSize = 30;
   // Fires "Normal" on the animators of the Fill, Brush, Pattern and Sticker
-  // tool buttons (not Pen); every animated button's press calls it first.
+  // tool buttons (not Pen); a tool button's press animation calls it first.
   void DisableAllAnimation();
+  // Whether `button` is one of the tool buttons of toolsButton (Pen too).
+  bool IsToolButton(const platform::SceneObject& button) const;
 
   // The undo button image's material parameter "_EffectAmount" (1 greyed).
   platform::Material* UndoButtonMaterial() const;
@@ -238,6 +253,11 @@ class DrawManager : public platform::Component {
   void BindLayers();
 
   // [SECTION] strokes
+  // The steps of the per-frame stroke step; a press and its release may
+  // come in the same frame (a quick tap), and both are handled then.
+  void TouchDown(platform::Vec2 pointer, bool releasedToo);
+  void HeldStep(platform::Vec2 pointer);
+  void Release(platform::Vec2 pointer);
   bool IsPointerOverUIObject() const;
   // The ray through the pointer against layerMask; sets hit.
   bool CastPointer(platform::Vec2 screen);
@@ -291,6 +311,17 @@ class DrawManager : public platform::Component {
   std::uint64_t sliderListener_ = 0;
   // The row runs of the segment being drawn (reused from segment to segment).
   std::vector<FloodFillRange> runs_;
+  // The touch in progress came down on the picture of this opening, so the
+  // region mask in FinalTex_ is its own: only then does a drag paint.
+  bool strokeOnPicture_ = false;
+  // Shows the finished-or-not-kept state of the share panel.
+  void ShowFinishOutcome(bool kept);
+  // How far paint reaches from the segment, in texels: the brush radius, or
+  // half a sticker's larger side. The margin of the segment's working box.
+  float StrokeMargin() const;
+  // A sticker stamp's size in texels (StickerWidth of the texture's width,
+  // the sticker image's proportions).
+  platform::Vec2 StickerSizeTexels() const;
 };
 
 }  // namespace tintora

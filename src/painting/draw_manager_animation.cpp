@@ -1,5 +1,5 @@
-// DrawManager: returning the tool buttons' animations to normal before an
-// animated button plays its own press.
+// DrawManager: returning the tool buttons' animations to normal before a
+// tool button plays its own press.
 #include "painting/draw_manager.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/animator.h"
@@ -11,6 +11,13 @@ void DrawManager::DisableAllAnimation() {
   for (platform::SceneObject* button : {toolsButton.Fill, toolsButton.Brush, toolsButton.Pattern, toolsButton.Sticker})
     if (button)
       if (auto* animator = button->GetComponent<platform::Animator>()) animator->SetTrigger("Normal");
+}
+
+bool DrawManager::IsToolButton(const platform::SceneObject& button) const {
+  for (const platform::SceneObject* tool :
+       {toolsButton.Fill, toolsButton.Brush, toolsButton.Pen, toolsButton.Pattern, toolsButton.Sticker})
+    if (tool == &button) return true;
+  return false;
 }
 
 }  // namespace tintora

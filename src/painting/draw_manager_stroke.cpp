@@ -38,52 +38,71 @@ void DrawManager::Update() {
     // A press on a zoom button switches to zoom mode while the finger is
     // still down over the button; its release must still end that UI touch,
     // or the first touch back in drawing mode would be taken for it.
-    if (input.GetMouseButtonUp(0)) isOverUIObject = false;
+    if (input.GetMouseButtonUp(0)) {
+      isOverUIObject = false;
+      strokeOnPicture_ = false;
+    }
     return;
   }
   const Vec2 pointer = input.mousePosition();
+  const bool released = input.GetMouseButtonUp(0);
 
   if (input.GetMouseButtonDown(0)) {
-    if (IsPointerOverUIObject()) {
-      isOverUIObject = true;
-    } else if (!isOverUIObject) {
-      // A touch-down on the picture (or beside it).
-      if (!CastPointer(pointer)) return;
-      if (TopBanner) SlideTopBar(TopBanner->rect().height + 30);
-      const Vec2 p = TexelOfHit();
-      SaveUndo();
-      FillMask(p, p);
-      if (blitMaterial_) {
-        blitMaterial_->SetTexture("_MaskTex", FinalTex_.get());
-        blitMaterial_->SetVector("_FirstPos", {p.x, p.y, 0, 0});
-      }
-      Line(p, p);
-      lastMPos_ = p;
-      PlayTouchDownSound();
-      return;  // a release in the same frame is not handled
-    }
-  }
-
-  if (input.GetMouseButton(0) && !isOverUIObject) {
-    // A finger that slides onto the UI paints this last segment, then stops.
     if (IsPointerOverUIObject()) isOverUIObject = true;
-    if (!CastPointer(pointer)) return;
-    const Vec2 p = TexelOfHit();
-    const Vec2 d = p - lastMPos_;
-    if (d.x * d.x + d.y * d.y < 1e-10f) return;
-    // A sticker is placed at touch-down only.
-    if (playMode == PlayMode::Paint || playMode == PlayMode::Pattern) Line(p, lastMPos_);
-    lastMPos_ = p;
+    else if (!isOverUIObject) TouchDown(pointer, released);
+  } else if (input.GetMouseButton(0) && !isOverUIObject) {
+    HeldStep(pointer);
   }
+  // A quick tap (common at a low frame rate) is pressed and released in the
+  // same frame: its release is handled right after its touch-down.
+  if (released) Release(pointer);
+}
 
-  if (input.GetMouseButtonUp(0)) {
-    if (!isOverUIObject) {
-      PlaySound(Sound::FinishDrawing);
-      SpawnEffect(pointer);
-    }
-    SlideTopBar(0);
-    isOverUIObject = false;
+// A touch-down on the picture (or beside it: then nothing is painted by this
+// touch at all).
+void DrawManager::TouchDown(Vec2 pointer, bool releasedToo) {
+  strokeOnPicture_ = false;
+  if (!CastPointer(pointer)) return;
+  strokeOnPicture_ = true;
+  // A tap released in this very frame leaves the top bar where it is.
+  if (TopBanner && !releasedToo) SlideTopBar(TopBanner->rect().height + 30);
+  const Vec2 p = TexelOfHit();
+  SaveUndo();
+  FillMask(p, p);
+  if (blitMaterial_) {
+    blitMaterial_->SetTexture("_MaskTex", FinalTex_.get());
+    blitMaterial_->SetVector("_FirstPos", {p.x, p.y, 0, 0});
   }
+  Line(p, p);
+  lastMPos_ = p;
+  PlayTouchDownSound();
+}
+
+void DrawManager::HeldStep(Vec2 pointer) {
+  // A finger that slides onto the UI paints this last segment, then stops.
+  if (IsPointerOverUIObject()) isOverUIObject = true;
+  // Without a touch-down on the picture there is no region of this touch to
+  // paint in: the mask bound now belongs to an earlier stroke, perhaps of
+  // another picture.
+  if (!strokeOnPicture_) return;
+  if (!CastPointer(pointer)) return;
+  const Vec2 p = TexelOfHit();
+  const Vec2 d = p - lastMPos_;
+  if (d.x * d.x + d.y * d.y < 1e-10f) return;
+  // A sticker is placed at touch-down only.
+  if (playMode == PlayMode::Paint || playMode == PlayMode::Pattern) Line(p, lastMPos_);
+  lastMPos_ = p;
+}
+
+void DrawManager::Release(Vec2 pointer) {
+  // Only a stroke that painted on the picture is finished with the chime.
+  if (!isOverUIObject && strokeOnPicture_) {
+    PlaySound(Sound::FinishDrawing);
+    SpawnEffect(pointer);
+  }
+  SlideTopBar(0);
+  isOverUIObject = false;
+  strokeOnPicture_ = false;
 }
 
 bool DrawManager::IsPointerOverUIObject() const {
@@ -147,10 +166,24 @@ void DrawManager::FillMask(Vec2 from, Vec2 to) {
   FinalTex_->Apply();
 }
 
+float DrawManager::StrokeMargin() const {
+  if (playMode != PlayMode::Sticker) return static_cast<float>(BrushSize_);
+  const Vec2 size = StickerSizeTexels();
+  // One texel more, for the pixels the stamp's edge touches.
+  return std::max(size.x, size.y) / 2 + 1;
+}
+
+Vec2 DrawManager::StickerSizeTexels() const {
+  const float width = std::max(1.f, StickerWidth * static_cast<float>(TextureDimensions.w));
+  const platform::TextureSource* sticker = blitMaterial_ ? blitMaterial_->GetTexture("_BrushTex") : nullptr;
+  if (!sticker || sticker->width() <= 0 || sticker->height() <= 0) return {width, width};
+  return {width, width * static_cast<float>(sticker->height()) / static_cast<float>(sticker->width())};
+}
+
 void DrawManager::Line(Vec2 from, Vec2 to) {
   if (!renderTexture_ || !blitMaterial_) return;
   const auto& dims = TextureDimensions;
-  data.SetData(from, to, static_cast<float>(BrushSize_), SizeOf(dims));
+  data.SetData(from, to, StrokeMargin(), SizeOf(dims));
   const RowCoverage cover = CoverRows(data, dims);
   if (cover.Empty()) return;
   // The stroke pass leaves every pixel outside the region mask as it is, so
@@ -169,6 +202,9 @@ void DrawManager::Line(Vec2 from, Vec2 to) {
   blitMaterial_->SetVector("_To", {to.x, to.y, 0, 0});
   blitMaterial_->SetVector("_Size", {static_cast<float>(dims.w), static_cast<float>(dims.h), 0, 0});
   blitMaterial_->SetFloat("_Rad", static_cast<float>(BrushSize_));
+  const Vec2 sticker = StickerSizeTexels();
+  blitMaterial_->SetVector("_StickerSize", {sticker.x, sticker.y, 0, 0});
+  blitMaterial_->SetFloat("_PatternTile", std::max(0.f, PatternTile));
   blitMaterial_->SetPass(0);
   runs_.clear();
   ForEachRowRun(cover, [this, &region](const FloodFillRange& run) {

@@ -4,6 +4,7 @@
 #include "painting/artwork_record.h"
 #include "painting/draw_manager.h"
 #include "painting/texture_store.h"
+#include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/gfx/camera.h"
 #include "platform/gfx/graphics.h"
@@ -52,6 +53,8 @@ void DrawManager::Play() {
 
   // A record of another size is scaled to the layer by the full-target pass.
   platform::Graphics::Blit(stored ? *stored : *MaskTex_, renderTexture_.get());
+  // A touch still held from the last picture paints nothing on this one.
+  strokeOnPicture_ = false;
   Drawing = true;
 }
 
@@ -90,12 +93,18 @@ void DrawManager::Clear() {
   PlaySound(Sound::TrashBin);
 }
 
+// Renders the artwork and keeps it. When the store cannot write it (a full
+// disk, a read-only data folder) the share panel says that the picture was
+// not kept and offers to try again, the paint stays as it is on the page,
+// and the catalogue thumbnail keeps showing what is really stored.
 void DrawManager::Valide() {
-  PlaySound(Sound::ShareYourArt);
-  if (!renderTexture_ || !FinalMaterial_) return;
   const int w = TextureDimensions.w, h = TextureDimensions.h;
-  RenderTarget* target = RenderTarget::GetTemporary(w, h);
-  if (!target) return;
+  RenderTarget* target = renderTexture_ && FinalMaterial_ ? RenderTarget::GetTemporary(w, h) : nullptr;
+  if (!target) {
+    // Nothing to render with: the finish is only heard.
+    PlaySound(Sound::ShareYourArt);
+    return;
+  }
   BindLayers();
   // The final material reads both layers itself; the source it is handed
   // as "_MainTex" plays no part.
@@ -107,10 +116,16 @@ void DrawManager::Valide() {
   RenderTarget::SetActive(nullptr);
   RenderTarget::ReleaseTemporary(target);
 
-  if (ShareRawimage) ShareRawimage->texture = ShareTexture.get();
-  if (SharePanel) SharePanel->SetActive(true);
   const auto key = SelectedRecordKey();
-  if (key) TextureStore::WriteTextureToStore(*key, *ShareTexture);
+  const bool kept = !key || TextureStore::WriteTextureToStore(*key, *ShareTexture);
+  if (!kept) platform::log::Warn("artwork.not_kept", "the artwork under " + *key + " could not be stored");
+  // "Share your art!" only for a picture that was kept.
+  if (kept) PlaySound(Sound::ShareYourArt);
+
+  if (ShareRawimage) ShareRawimage->texture = ShareTexture.get();
+  ShowFinishOutcome(kept);
+  if (SharePanel) SharePanel->SetActive(true);
+  if (!kept) return;
   if (Selection::current)
     if (platform::RawImage* thumbnail = Selection::current->SelectedImage()) {
       // The thumbnail keeps its own copy: ShareTexture is replaced by the
@@ -121,6 +136,11 @@ void DrawManager::Valide() {
       thumbnail->texture = copy.get();
       thumbnails_[Selection::current->SelectedImageID()] = std::move(copy);
     }
+}
+
+void DrawManager::ShowFinishOutcome(bool kept) {
+  if (FinishedTitle) FinishedTitle->SetActive(kept);
+  if (NotKeptNotice) NotKeptNotice->SetActive(!kept);
 }
 
 void DrawManager::DropUndo() {

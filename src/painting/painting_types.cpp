@@ -1,5 +1,8 @@
 #include "painting/painting_types.h"
 
+#include <optional>
+#include <string>
+
 #include "painting/draw_manager.h"
 #include "painting/select_color.h"
 #include "painting/select_pattern.h"
@@ -44,6 +47,18 @@ void RegisterPaintingTypes(platform::ComponentRegistry& registry) {
       .Field("UiGlitterMaterial_", &D::UiGlitterMaterial_)
       .Field("FinalMaterial_", &D::FinalMaterial_)
       .Field("BrushSize_", &D::BrushSize_)
+      .Property("StickerWidth", [](const D& d) { return d.StickerWidth; },
+                [](D& d, float v) -> std::optional<std::string> {
+                  if (!(v > 0 && v <= 1)) return "a share of the paint texture's width, above 0 and at most 1";
+                  d.StickerWidth = v;
+                  return std::nullopt;
+                })
+      .Property("PatternTile", [](const D& d) { return d.PatternTile; },
+                [](D& d, float v) -> std::optional<std::string> {
+                  if (!(v >= 0 && v <= 4096)) return "texels across one tile, from 0 (the image's own size) to 4096";
+                  d.PatternTile = v;
+                  return std::nullopt;
+                })
       .Field("color_", &D::color_)
       .Field("CustomSize_", &D::CustomSize_)
       .Field("RenderMesh", &D::RenderMesh)
@@ -56,6 +71,8 @@ void RegisterPaintingTypes(platform::ComponentRegistry& registry) {
       .Field("UndoButton", &D::UndoButton)
       .Field("ShareRawimage", &D::ShareRawimage)
       .Field("SharePanel", &D::SharePanel)
+      .Field("FinishedTitle", &D::FinishedTitle)
+      .Field("NotKeptNotice", &D::NotKeptNotice)
       .Field("PermessionPanel", &D::PermessionPanel)
       .Field("BrushSlider", &D::BrushSlider)
       .Field("BrushSizePanel", &D::BrushSizePanel)

@@ -16,18 +16,21 @@ platform::PreferenceStore* g_store = nullptr;
 void TextureStore::SetStore(platform::PreferenceStore* store) { g_store = store; }
 platform::PreferenceStore* TextureStore::store() { return g_store; }
 
-void TextureStore::WriteTextureToStore(std::string_view tag, const platform::Texture& tex) {
-  if (!g_store) return;
+bool TextureStore::WriteTextureToStore(std::string_view tag, const platform::Texture& tex) {
+  if (!g_store) return false;
   platform::PixelImage image{tex.width(), tex.height(), {}};
   const auto bytes = tex.bytes();
   image.rgba.assign(bytes.begin(), bytes.end());
   const auto record = EncodeArtworkRecord(image);
   if (!record) {
     platform::log::Warn("artwork.encode_failed", "the artwork under " + std::string(tag) + " could not be encoded");
-    return;
+    return false;
   }
-  g_store->SetString(tag, *record);
+  // The value is durable once SetString reports it; Save only folds the log
+  // into the database file, and the record is kept even when that fails.
+  if (!g_store->SetString(tag, *record)) return false;
   g_store->Save();
+  return true;
 }
 
 std::unique_ptr<platform::Texture> TextureStore::ReadTextureFromStore(std::string_view tag) {

@@ -27,9 +27,10 @@ class TextureStore {
   static platform::PreferenceStore* store();
 
   // Stores `tex`'s CPU pixels under `tag` and folds the store's log into its
-  // file at once. Does nothing without a store or for an image the PNG
-  // encoder refuses.
-  static void WriteTextureToStore(std::string_view tag, const platform::Texture& tex);
+  // file at once. True once the record is durable; false (nothing stored)
+  // without a store, for an image the PNG encoder refuses, or when the store
+  // cannot write (a full disk, a read-only data folder).
+  static bool WriteTextureToStore(std::string_view tag, const platform::Texture& tex);
   // A new texture (no mip levels, bilinear) decoded from the value under
   // `tag`, taking the stored image's size; nullptr when there is none or it
   // is refused.

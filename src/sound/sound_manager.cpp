@@ -1,6 +1,7 @@
 #include "sound/sound_manager.h"
 
 #include <memory>
+#include <string_view>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
@@ -19,14 +20,14 @@ namespace {
 
 platform::PreferenceStore* g_preferences = nullptr;
 
-// The live one-shot player: a root of the active scene named "Sound". Only
-// the players are looked for, never an object of the layout that happens to
-// share the name.
-SceneObject* FindOneShot() {
+// The live player named `name` (a one-shot "Sound" or a spoken "Voice"): a
+// root of the active scene. Only the players are looked for, never an
+// object of the layout that happens to share the name.
+SceneObject* FindPlayer(std::string_view name) {
   platform::Scene& scene = platform::Engine::Current().scenes().active();
   for (std::size_t i = 0; i < scene.rootCount(); ++i) {
     SceneObject* o = scene.root(i);
-    if (o->name() == "Sound" && o->activeInHierarchy() && !o->destroying() && o->GetComponent<AudioSource>())
+    if (o->name() == name && o->activeInHierarchy() && !o->destroying() && o->GetComponent<AudioSource>())
       return o;
   }
   return nullptr;
@@ -117,7 +118,8 @@ void SoundManager::PlaySfx(Sound sound) {
   const auto value = static_cast<std::int32_t>(sound);
   if (value < 0 || value > static_cast<std::int32_t>(Sound::TrashBin)) return;
   if (sound != Sound::FinishDrawing) {
-    CreatGameSound(ClipFor(sound));
+    if (IsSpoken(sound)) CreatVoice(ClipFor(sound));
+    else CreatGameSound(ClipFor(sound));
     return;
   }
   CreatGameSound2(OnFinishDrawring);
@@ -125,14 +127,32 @@ void SoundManager::PlaySfx(Sound sound) {
   RateBetweenSound = 3;
   if (VoiceOnFinishDrawing.empty()) return;
   std::uniform_int_distribution<std::size_t> pick(0, VoiceOnFinishDrawing.size() - 1);
-  CreatGameSound(VoiceOnFinishDrawing[pick(random_)]);
+  CreatVoice(VoiceOnFinishDrawing[pick(random_)]);
 }
 
-void SoundManager::CreatGameSound(Clip clip) {
-  // An empty slot leaves the current one-shot alone and makes nothing.
+bool SoundManager::IsSpoken(Sound sound) {
+  switch (sound) {
+    case Sound::FillMode:
+    case Sound::BrushMode:
+    case Sound::PatternMode:
+    case Sound::GlitterMode:
+    case Sound::StickersMode:
+    case Sound::ColorMode:
+    case Sound::ShareYourArt:
+    case Sound::SaveYourArt: return true;
+    default: return false;
+  }
+}
+
+void SoundManager::CreatGameSound(Clip clip) { PlayReplacing(kOneShotName, clip); }
+
+void SoundManager::CreatVoice(Clip clip) { PlayReplacing(kVoiceName, clip); }
+
+void SoundManager::PlayReplacing(const char* name, Clip clip) {
+  // An empty slot leaves the current player alone and makes nothing.
   if (!clip) return;
-  if (SceneObject* previous = FindOneShot()) StopAndDestroy(*previous);
-  AudioSource& source = MakePlayer("Sound", *clip);
+  if (SceneObject* previous = FindPlayer(name)) StopAndDestroy(*previous);
+  AudioSource& source = MakePlayer(name, *clip);
   platform::Destroy(source.object(), clip->length());
   source.Play();
 }

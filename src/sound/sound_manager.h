@@ -6,10 +6,13 @@
 //
 // Other code plays effects only through SoundManager::instance->PlaySfx.
 // Each effect is a short-lived root object of the active scene: "Sound" for a
-// one-shot (a new one-shot replaces the previous one), "Sound2" for the
-// finishing chime (at volume 0.3; several may overlap), each destroyed once its
-// clip has played; and "BackgroundSound" for the music (volume 0.2, looping),
-// kept until the music is switched off or its scene goes.
+// one-shot (a new one-shot replaces the previous one), "Voice" for a spoken
+// cue (the tool names, "Share your art!", "Save your art!" and the praises:
+// a new spoken cue replaces the previous one, a one-shot never does, so a
+// click right after a tool choice does not cut off its name), "Sound2" for
+// the finishing chime (at volume 0.3; several may overlap), each destroyed
+// once its clip has played; and "BackgroundSound" for the music (volume 0.2,
+// looping), kept until the music is switched off or its scene goes.
 //
 // The component keeps itself alive across scene changes; a second one, in a
 // later scene, destroys its own object. It starts with effects and music off
@@ -131,12 +134,16 @@ class SoundManager : public platform::Component {
 
   // The clip `sound` plays (the chime for FinishDrawing); nullptr when out of range.
   Clip ClipFor(Sound sound) const;
+  // Whether `sound` is speech, played by the voice player.
+  static bool IsSpoken(Sound sound);
 
   // The store the settings live in (not owned; must outlive the manager).
   static void SetPreferences(platform::PreferenceStore* store);
   static platform::PreferenceStore* preferences();
 
   // Settings keys and the music player's volume, as stored and used.
+  static constexpr const char* kOneShotName = "Sound";
+  static constexpr const char* kVoiceName = "Voice";
   static constexpr const char* kSoundKey = "SoundStatut";
   static constexpr const char* kMusicKey = "MusicStat";
   static constexpr float kOverlayVolume = 0.3f;
@@ -150,6 +157,10 @@ class SoundManager : public platform::Component {
  private:
   // One-shot player: replaces the previous "Sound".
   void CreatGameSound(Clip clip);
+  // Voice player: replaces the previous "Voice", leaves the one-shot alone.
+  void CreatVoice(Clip clip);
+  // Stops the live player named `name` and starts `clip` on a new one.
+  void PlayReplacing(const char* name, Clip clip);
   // Overlay player: a "Sound2" at volume 0.3.
   void CreatGameSound2(Clip clip);
 

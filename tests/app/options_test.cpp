@@ -31,10 +31,19 @@ TEST(Options, DefaultsAndEveryOption) {
   EXPECT_EQ(o.scene, "Show_case-2");
 }
 
+TEST(Options, TheLargestWindowsAScreenshotHoldsAreAccepted) {
+  for (const char* size : {"8192x4096", "4096x8192", "64x8192", "8192x64"}) {
+    auto r = ParseOptions({"--window", size});
+    EXPECT_TRUE(std::holds_alternative<Options>(r)) << size;
+  }
+}
+
 TEST(Options, BadValuesAreRefused) {
   const std::vector<std::vector<std::string>> bad = {
       {"--nope"},          {"--window"},         {"--window", "540"},  {"--window", "0x960"},
       {"--window", "ax9"}, {"--window", "540x960x2"}, {"--fixed-dt", "0"}, {"--fixed-dt", "-1"},
+      // Sizes a screenshot could not hold.
+      {"--window", "8193x64"}, {"--window", "8192x8192"}, {"--window", "8192x4097"}, {"--window", "4097x8192"},
       {"--fixed-dt", "nan"}, {"--fixed-dt", "2"}, {"--frames", "0"},    {"--frames", "10k"},
       {"--data-dir"},      {"--script", ""},     {"headless"},
       // A scene name is a plain file name under assets/scenes, never a path.

@@ -56,6 +56,22 @@ screenshot "thumb 3.png" @Canvas/GroupImagePanel/Scroll/Viewport/Content/Item3
   EXPECT_FALSE(c[7].pos) << "a plain screenshot is the whole window";
 }
 
+TEST(Script, ParsesTheQuickTapAndTheMouseCommands) {
+  auto r = ParseScript("quick-tap 50% 45%\nmouse-down 10 20\nmouse-move @A/B\nmouse-up\nmouse-up 3 4\n");
+  ASSERT_TRUE(std::holds_alternative<std::vector<ScriptCommand>>(r)) << std::get<ScriptError>(r).reason;
+  const auto& c = std::get<std::vector<ScriptCommand>>(r);
+  ASSERT_EQ(c.size(), 5u);
+  EXPECT_EQ(c[0].op, Op::QuickTap);
+  EXPECT_EQ(c[0].pos->kind, ScriptPos::Kind::Percent);
+  EXPECT_EQ(c[1].op, Op::MouseDown);
+  EXPECT_EQ(c[1].pos->x, 10);
+  EXPECT_EQ(c[2].op, Op::MouseMove);
+  EXPECT_EQ(c[2].pos->path, "A/B");
+  EXPECT_EQ(c[3].op, Op::MouseUp);
+  EXPECT_FALSE(c[3].pos);
+  EXPECT_EQ(c[4].pos->y, 4);
+}
+
 TEST(Script, BadLinesReportTheirNumber) {
   struct Case {
     const char* text;
@@ -84,6 +100,11 @@ TEST(Script, BadLinesReportTheirNumber) {
       {"wait-for @A 10 more", 1},
       {"screenshot a.png 10 20", 1},
       {"screenshot a.png @", 1},
+      {"quick-tap", 1},
+      {"quick-tap 1 2 3", 1},
+      {"mouse-down", 1},
+      {"mouse-move 5", 1},
+      {"mouse-up 1 2 3", 1},
   };
   for (const Case& c : cases) {
     auto r = ParseScript(c.text);

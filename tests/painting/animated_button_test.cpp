@@ -258,7 +258,10 @@ TEST(AnimatedButtonTest, IdleIsSetOnStartAndOnEveryShowingAndHidingResetsTheScal
   EXPECT_TRUE(AnimatorOf(idle).GetBool("Idle"));
 }
 
-TEST(AnimatedButtonTest, AnyPressReturnsTheFourToolButtonsToNormalLeavingOnlyThePressedOneSelected) {
+// Only a tool choice changes which tool looks selected: a tool button's
+// press returns the other tools to "Normal", any other button's press (undo,
+// trash, a size preset, zoom) leaves the selected tool as it is.
+TEST(AnimatedButtonTest, AToolPressLeavesOnlyItselfSelectedAndOtherButtonsLeaveTheToolsAlone) {
   for (const AnimatorController& controller : {ToolButton(), ToolButtonPressFirst()}) {
     SCOPED_TRACE(controller.transitions.front().to + " listed first");
     ButtonRig rig;
@@ -268,7 +271,9 @@ TEST(AnimatedButtonTest, AnyPressReturnsTheFourToolButtonsToNormalLeavingOnlyThe
     AnimatedButton& pattern = rig.Button("Pattern", {250, 150}, controller);
     AnimatedButton& sticker = rig.Button("Sticker", {350, 150}, controller);
     AnimatedButton& pen = rig.Button("Pen", {50, 50}, controller);
-    AnimatedButton& back = rig.Button("Back", {350, 50});
+    AnimatedButton& undo = rig.Button("Undo", {350, 50});
+    AnimatedButton& preset = rig.Button("SizePreset", {250, 50});
+    preset.selectable = false;
     draw.toolsButton.Fill = &fill.object();
     draw.toolsButton.Brush = &brush.object();
     draw.toolsButton.Pattern = &pattern.object();
@@ -291,10 +296,16 @@ TEST(AnimatedButtonTest, AnyPressReturnsTheFourToolButtonsToNormalLeavingOnlyThe
     rig.engine->Frames(4);
     EXPECT_EQ(states(), (S{"Normal", "Normal", "Selected", "Normal", "Selected"}));
 
-    rig.Tap({350, 50});  // a button that is no tool
+    rig.Tap({350, 50});  // buttons that are no tool: the pattern tool stays selected
+    rig.Tap({250, 50});
     rig.engine->Frames(4);
-    EXPECT_EQ(states(), (S{"Normal", "Normal", "Normal", "Normal", "Selected"}));
-    EXPECT_TRUE(AnimatorOf(back).GetBool("Selected"));
+    EXPECT_EQ(states(), (S{"Normal", "Normal", "Selected", "Normal", "Selected"}));
+    EXPECT_TRUE(AnimatorOf(undo).GetBool("Selected")) << "its own press animation still plays";
+    EXPECT_FALSE(AnimatorOf(preset).GetBool("Selected"));
+
+    rig.Tap({50, 150});  // the next tool choice moves the selection
+    rig.engine->Frames(4);
+    EXPECT_EQ(states(), (S{"Selected", "Normal", "Normal", "Normal", "Selected"}));
   }
 }
 

@@ -1,8 +1,10 @@
 // Finishing a picture and opening it again: the artwork record written by
 // Valide (key, padded Base64 of an upright PNG that other decoders read),
-// records of another size, and records that must open the picture blank.
+// finishing into a store that cannot write, records of another size, and
+// records that must open the picture blank.
 #include <gtest/gtest.h>
 #include <spng.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include "platform/store/base64.h"
 #include "platform/store/png_codec.h"
 #include "platform/ui/raw_image.h"
+#include "support/failing_vfs.h"
 #include "support/temp_dir.h"
 
 namespace paint_test {
@@ -132,6 +135,72 @@ TEST_F(ArtworkStoreTest, ValideStoresAnUprightPaddedRecordUnderThePictureKey) {
   EXPECT_EQ(at(50, kH - 1 - 10)[1], 255);  // RightLow stayed white
   EXPECT_EQ(at(0, 0)[0], 0);               // the frame, opaque black
   EXPECT_EQ(at(0, 0)[3], 255);
+}
+
+// Finishing when the store cannot write the record (a data folder that
+// turned read-only, a full disk: injected by a VFS that fails every write;
+// or no store at all): the share panel says that the picture was not kept
+// instead of "Well done!", the paint stays on the page, nothing is stored,
+// the thumbnail keeps what is stored, and no "Share your art!" is heard.
+// Once the store writes again, trying again keeps it.
+TEST_F(ArtworkStoreTest, FinishingIntoAStoreThatCannotWriteSaysSoAndCanBeTriedAgain) {
+  reliability::FailingVfs vfs;  // before the store, whose connection goes through it
+  testing_support::TempDir dir;
+  auto store = platform::PreferenceStore::Open(dir / "prefs.db");
+  ASSERT_TRUE(store);
+  tintora::TextureStore::SetStore(store.get());
+  platform::SceneObject& thumb = scene().CreateObject("Thumbnail");
+  game_->Select(5, &thumb.AddComponent<platform::RawImage>());
+  platform::SceneObject& sharePanel = scene().CreateObject("SharePanel");
+  sharePanel.SetActive(false);
+  platform::SceneObject& title = sharePanel.AddChild("Title");
+  platform::SceneObject& notKept = sharePanel.AddChild("NotKept");
+  notKept.SetActive(false);
+  dm().SharePanel = &sharePanel;
+  dm().FinishedTitle = &title;
+  dm().NotKeptNotice = &notKept;
+  const platform::RawImage& thumbnail = *thumb.GetComponent<platform::RawImage>();
+
+  dm().drawMode = tintora::DrawMode::Fill;
+  dm().ColorMode(true);
+  dm().color_ = kRed;
+  Down({50, 40});
+  Up({50, 40});
+  const auto painted = PaintPixels();
+
+  struct Case {
+    const char* name;
+    int code;  // SQLITE_OK: no store
+  };
+  for (const Case c : {Case{"read-only", SQLITE_READONLY}, Case{"full", SQLITE_FULL}, Case{"no store", SQLITE_OK}}) {
+    SCOPED_TRACE(c.name);
+    if (c.code == SQLITE_OK) tintora::TextureStore::SetStore(nullptr);
+    vfs.Fail(c.code);
+    ClearSounds();
+    platform::log::Capture log;
+    dm().Valide();
+    vfs.Fail(SQLITE_OK);
+    tintora::TextureStore::SetStore(store.get());
+    EXPECT_TRUE(sharePanel.activeSelf());
+    EXPECT_FALSE(title.activeSelf()) << "no \"Well done!\"";
+    EXPECT_TRUE(notKept.activeSelf());
+    EXPECT_TRUE(log.Has("artwork.not_kept"));
+    EXPECT_TRUE(sounds().empty());
+    EXPECT_EQ(PaintPixels(), painted) << "the paint stays on the page";
+    EXPECT_EQ(thumbnail.texture, nullptr);
+    EXPECT_FALSE(store->FindString("image_5"));
+    sharePanel.SetActive(false);  // closed
+  }
+
+  ClearSounds();
+  dm().Valide();  // tried again, the store writes once more
+  EXPECT_TRUE(title.activeSelf());
+  EXPECT_FALSE(notKept.activeSelf());
+  EXPECT_EQ(sounds(), (std::vector<std::string>{"share_your_art"}));
+  EXPECT_NE(thumbnail.texture, nullptr);
+  ASSERT_TRUE(store->FindString("image_5"));
+  EXPECT_NE(tintora::TextureStore::ReadTextureFromStore("image_5"), nullptr);
+  tintora::TextureStore::SetStore(store_.get());
 }
 
 TEST_F(ArtworkStoreTest, AFinishedPictureReopensAsItWasFinished) {

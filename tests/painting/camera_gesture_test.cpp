@@ -223,6 +223,43 @@ TEST(CameraPanTest, ADragThatStartsOnTheUiDoesNotBegin) {
   EXPECT_NE(rig.position().x, 0.f);
 }
 
+// A drag from the picture that ends over the tool bar: the release there
+// ends it, and a pointer that comes back with no button held (or no finger
+// down) moves nothing.
+TEST(CameraPanTest, AReleaseOverTheUiEndsTheDrag) {
+  for (bool finger : {false, true}) {
+    SCOPED_TRACE(finger ? "finger" : "mouse");
+    CameraRig rig;
+    platform::Canvas& canvas = platform::CreateCanvas(rig.engine->scenes().active(), "Canvas");
+    platform::AddRectChild(canvas.object(), "ToolBar",
+                           {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 0}, .size = {0, 100}})
+        .AddComponent<platform::Image>();
+    rig.ZoomTo(3);
+    auto pointer = [&](TouchEvent::Kind touch, PointerEvent::Kind mouse, Vec2 p) {
+      if (finger) {
+        rig.Finger(touch, 1, p);
+        rig.Frame();
+      } else {
+        rig.Mouse(mouse, p);
+      }
+    };
+    pointer(TouchEvent::Kind::Down, PointerEvent::Kind::Down, kCentre);
+    pointer(TouchEvent::Kind::Move, PointerEvent::Kind::Move, kCentre + Vec2{20, 0});
+    pointer(TouchEvent::Kind::Move, PointerEvent::Kind::Move, {180, 50});  // onto the bar, still held
+    pointer(TouchEvent::Kind::Up, PointerEvent::Kind::Up, {180, 50});      // released over it
+    EXPECT_FALSE(CameraDrag::touchBegan);
+    if (!finger) {
+      EXPECT_FALSE(CameraDrag::isRunning) << "a mouse release ends the run";
+    }
+    rig.engine->Frames(30);
+    const Vec2 rest = rig.position();
+    ASSERT_NE(rest.x, 0.f) << "the drag panned";
+    for (int i = 1; i <= 4; ++i) rig.Mouse(PointerEvent::Kind::Move, kCentre + Vec2{-60.f * i, 40.f * i});
+    rig.engine->Frames(10);
+    EXPECT_TRUE(At(rig, rest.x, rest.y)) << "the camera does not follow a pointer with nothing held";
+  }
+}
+
 TEST(CameraZoomTest, PinchZoomsByAHundredthOfTheSpreadAndStaysInScope) {
   CameraRig rig;
   // Fingers 100 pixels apart, spreading 50 a frame (each finger 25).
@@ -309,7 +346,7 @@ class ZoomSoundTest : public testing::Test {
   CameraRig rig_;
 };
 
-TEST_F(ZoomSoundTest, WheelZoomsTwelveUnitsASecondInZoomModeOnly) {
+TEST_F(ZoomSoundTest, WheelZoomsOneStepAFrameOfWheelMovementInZoomModeOnly) {
   rig_.draw->mode = Mode::Draw;
   rig_.engine->input().Queue(platform::WheelEvent{1});
   rig_.Frame();
@@ -321,8 +358,9 @@ TEST_F(ZoomSoundTest, WheelZoomsTwelveUnitsASecondInZoomModeOnly) {
   for (int i = 1; i <= 2; ++i) {
     rig_.engine->input().Queue(platform::WheelEvent{1});
     rig_.Frame();
-    // 0.01 x 1200 x 0.1 s a frame.
-    EXPECT_NEAR(CameraZoom::currentOrthographicSize, 5 - 1.2f * i, 1e-4f);
+    // 0.01 x 1200 x 1/60 s a frame of wheel movement (12 units a second at
+    // 60 frames a second), here with 0.1 s frames too.
+    EXPECT_NEAR(CameraZoom::currentOrthographicSize, 5 - 0.2f * i, 1e-4f);
     platform::SceneObject* sound = OneShot();
     EXPECT_NE(sound, nullptr);
     EXPECT_NE(sound, last) << "a new zoom sound every wheel frame";
@@ -330,22 +368,22 @@ TEST_F(ZoomSoundTest, WheelZoomsTwelveUnitsASecondInZoomModeOnly) {
   }
   rig_.engine->input().Queue(platform::WheelEvent{-1});
   rig_.Frame();
-  EXPECT_NEAR(CameraZoom::currentOrthographicSize, 5 - 1.2f, 1e-4f);
+  EXPECT_NEAR(CameraZoom::currentOrthographicSize, 5 - 0.2f, 1e-4f);
 
   rig_.zoom->enableWheelZoom = false;
   rig_.engine->input().Queue(platform::WheelEvent{1});
   rig_.Frame();
-  EXPECT_NEAR(CameraZoom::currentOrthographicSize, 5 - 1.2f, 1e-4f);
+  EXPECT_NEAR(CameraZoom::currentOrthographicSize, 5 - 0.2f, 1e-4f);
 }
 
 TEST_F(ZoomSoundTest, ZoomButtonsEnterZoomModeAndHoldingOneStopsThePan) {
   rig_.draw->mode = Mode::Draw;
-  rig_.zoom->ZoomIn(1500);  // 0.01 x 1500 x 0.1 s
+  rig_.zoom->ZoomIn(6000);  // 0.01 x 6000 x 1/60 s
   EXPECT_EQ(rig_.draw->mode, Mode::Zoom);
-  EXPECT_NEAR(CameraZoom::currentOrthographicSize, 3.5f, 1e-4f);
-  EXPECT_NE(OneShot(), nullptr);
-  rig_.zoom->ZoomOut(500);
   EXPECT_NEAR(CameraZoom::currentOrthographicSize, 4, 1e-4f);
+  EXPECT_NE(OneShot(), nullptr);
+  rig_.zoom->ZoomOut(1500);
+  EXPECT_NEAR(CameraZoom::currentOrthographicSize, 4.25f, 1e-4f);
   rig_.ZoomTo(3);
 
   const float u = rig_.PixelWorld();

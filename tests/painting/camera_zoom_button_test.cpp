@@ -1,16 +1,21 @@
 // A zoom-in button wired in a scene file as the paint screen has it: an
 // animated button whose click zooms in, with its press and release bound to
-// pausing and resuming the pan, worked through the real event system.
+// pausing and resuming the pan, worked through the real event system at
+// several frame rates.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
+#include "painting/animated_button.h"
 #include "painting/camera_and_button_types.h"
 #include "painting/camera_drag.h"
 #include "painting/camera_zoom.h"
 #include "painting/draw_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/gfx/camera.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/engine_types.h"
 #include "platform/scene/scene_loader.h"
@@ -46,29 +51,42 @@ constexpr const char* kScene = R"({
   ]
 })";
 
-TEST(CameraZoomButtonTest, TheSceneWiredZoomInButtonZoomsAndPausesThePanWhileHeld) {
-  platform::Engine engine({.fixedDt = 0.1});
-  platform::Canvas::SetScreenSizeWithoutWindow({400, 200});
-  platform::ComponentRegistry registry;
-  platform::RegisterEngineTypes(registry);
-  tintora::RegisterCameraAndButtonTypes(registry);
-  platform::Scene& scene = engine.scenes().active();
-  auto& draw = scene.CreateObject("PaintPanel").AddComponent<tintora::DrawManager>();
-  const platform::SceneLoadResult loaded = platform::LoadSceneText(kScene, "zoom_button.json", scene, registry);
-  ASSERT_TRUE(loaded.ok()) << loaded.Message();
-  engine.Frames(1);
-  CameraDrag::isRunning = true;  // a pan run is on
+// One tap is one zoom step at any frame rate: two taps at 10, 30 and 60
+// frames a second leave the same target size, and the camera settles there.
+TEST(CameraZoomButtonTest, TheSceneWiredZoomInButtonZoomsOneStepATapAndPausesThePanWhileHeld) {
+  for (const double dt : {0.1, 0.033, 0.016}) {
+    SCOPED_TRACE(dt);
+    platform::Engine engine({.fixedDt = dt});
+    platform::Canvas::SetScreenSizeWithoutWindow({400, 200});
+    platform::ComponentRegistry registry;
+    platform::RegisterEngineTypes(registry);
+    tintora::RegisterCameraAndButtonTypes(registry);
+    platform::Scene& scene = engine.scenes().active();
+    auto& draw = scene.CreateObject("PaintPanel").AddComponent<tintora::DrawManager>();
+    const platform::SceneLoadResult loaded = platform::LoadSceneText(kScene, "zoom_button.json", scene, registry);
+    ASSERT_TRUE(loaded.ok()) << loaded.Message();
+    engine.Frames(1);
+    CameraDrag::isRunning = true;  // a pan run is on
+    const int clickFrames = static_cast<int>(std::ceil(tintora::AnimatedButton::kClickDelay / dt)) + 1;
 
-  engine.input().Queue(PointerEvent{PointerEvent::Kind::Down, 0, {350, 50}});
-  engine.Frames(1);
-  EXPECT_FALSE(CameraDrag::isRunning) << "held: no pan";
-  EXPECT_EQ(draw.mode, Mode::Draw) << "the click waits 0.1 s";
-  engine.Frames(1);
-  EXPECT_EQ(draw.mode, Mode::Zoom);
-  EXPECT_NEAR(CameraZoom::currentOrthographicSize, 5 - 0.01f * 1500 * 0.1f, 1e-4f);
-  engine.input().Queue(PointerEvent{PointerEvent::Kind::Up, 0, {350, 50}});
-  engine.Frames(1);
-  EXPECT_TRUE(CameraDrag::isRunning);
+    for (int tap = 1; tap <= 2; ++tap) {
+      engine.input().Queue(PointerEvent{PointerEvent::Kind::Down, 0, {350, 50}});
+      engine.Frames(1);
+      EXPECT_FALSE(CameraDrag::isRunning) << "held: no pan";
+      if (tap == 1) {
+        EXPECT_EQ(draw.mode, Mode::Draw) << "the click waits 0.1 s";
+      }
+      engine.Frames(clickFrames);
+      EXPECT_EQ(draw.mode, Mode::Zoom);
+      // One step: 0.01 x 1500 x 1/60 s, whatever this frame's time.
+      EXPECT_NEAR(CameraZoom::currentOrthographicSize, 5 - 0.25f * tap, 1e-4f);
+      engine.input().Queue(PointerEvent{PointerEvent::Kind::Up, 0, {350, 50}});
+      engine.Frames(1);
+      EXPECT_TRUE(CameraDrag::isRunning);
+    }
+    engine.Frames(static_cast<int>(4 / dt));  // four seconds
+    EXPECT_NEAR(scene.Find("PaintCamera")->GetComponent<platform::Camera>()->orthographicSize, 4.5f, 1e-3f);
+  }
 }
 
 }  // namespace

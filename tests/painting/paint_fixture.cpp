@@ -179,7 +179,7 @@ void PaintTest::SavePaintLayer(const std::string& file) {
 const std::vector<std::string>& PaintTest::sounds() {
   for (std::size_t i = 0; i < scene().rootCount(); ++i) {
     platform::SceneObject* o = scene().root(i);
-    if (!o || (o->name() != "Sound" && o->name() != "Sound2")) continue;
+    if (!o || (o->name() != "Sound" && o->name() != "Sound2" && o->name() != "Voice")) continue;
     if (std::find(seen_.begin(), seen_.end(), o->id()) != seen_.end()) continue;
     seen_.push_back(o->id());
     if (auto* s = o->GetComponent<platform::AudioSource>(); s && s->clip) sounds_.push_back(s->clip->name());

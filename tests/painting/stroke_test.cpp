@@ -73,19 +73,63 @@ TEST_F(StrokeTest, SlidingOntoAButtonPaintsUpToTheFirstFrameOverItAndNothingAfte
   EXPECT_FALSE(dm().isOverUIObject);
 }
 
-TEST_F(StrokeTest, APressBesideTheQuadTakesNoSnapshotThenPaintsOnFromTheLastPoint) {
+// A quick tap, pressed and released in one frame (a low frame rate, a
+// touch screen): its touch-down paints and its release is handled in the
+// same frame, so the chime plays and the top bar never leaves.
+TEST_F(StrokeTest, AQuickTapPaintsChimesAndLeavesTheTopBarInPlace) {
+  PlainBrush(kRed, 3);
+  for (int tap = 1; tap <= 2; ++tap) {
+    SCOPED_TRACE(tap);
+    const Vec2 at{10.f + 12 * tap, 10.5f};
+    engine().input().Queue(platform::PointerEvent{platform::PointerEvent::Kind::Down, 0, {at.x, at.y + kScreenOffsetY}});
+    engine().input().Queue(platform::PointerEvent{platform::PointerEvent::Kind::Up, 0, {at.x, at.y + kScreenOffsetY}});
+    Frames(1);
+    EXPECT_TRUE(Changed(PaintPixels(), static_cast<int>(at.x), 10));
+    EXPECT_EQ(dm().UndoCount, tap);
+    EXPECT_FALSE(dm().isOverUIObject);
+    for (int f = 0; f < 8; ++f) {
+      Frames(1);
+      ASSERT_FLOAT_EQ(TopBarY(), 0) << "frame " << f;
+    }
+  }
+  EXPECT_EQ(sounds(), (std::vector<std::string>{"brush", "finish_drawing", "brush", "finish_drawing"}));
+  // A quick tap on a button ends its UI touch at once: the next press paints.
+  engine().input().Queue(platform::PointerEvent{platform::PointerEvent::Kind::Down, 0, {31, 41 + kScreenOffsetY}});
+  engine().input().Queue(platform::PointerEvent{platform::PointerEvent::Kind::Up, 0, {31, 41 + kScreenOffsetY}});
+  Frames(1);
+  EXPECT_FALSE(dm().isOverUIObject);
+  Down({10, 30});
+  EXPECT_TRUE(Changed(PaintPixels(), 10, 30));
+  Up({10, 30});
+}
+
+// A press beside the picture starts no stroke of its own: a drag from it
+// onto the picture paints nothing and chimes nothing, whatever region mask
+// an earlier stroke (of this picture, or of the last one opened) left bound.
+TEST_F(StrokeTest, ADragWithoutATouchDownOnThePicturePaintsNothing) {
   PlainBrush(kRed, 2);
-  Down({10, 10});
+  Down({10, 10});  // a stroke in Left: its mask stays bound
   Up({10, 10});
   ClearSounds();
-  DownAtScreen({32, 3});  // below the quad: the ray misses
-  EXPECT_EQ(dm().UndoCount, 1);
-  EXPECT_TRUE(sounds().empty());
-  EXPECT_FALSE(Changed(PaintPixels(), 15, 10));
-  Move({20, 10});  // held: the segment from the last painted point
-  EXPECT_TRUE(Changed(PaintPixels(), 15, 10));
-  Up({20, 10});
-  EXPECT_EQ(sounds(), (std::vector<std::string>{"finish_drawing"}));
+  for (bool reopened : {false, true}) {
+    SCOPED_TRACE(reopened ? "after another opening" : "same opening");
+    if (reopened) dm().Play();
+    const auto before = PaintPixels();
+    DownAtScreen({32, 3});  // below the quad: the ray misses
+    Move({20, 10});
+    Move({30, 30});
+    Up({30, 30});
+    EXPECT_EQ(PaintPixels(), before);
+    EXPECT_EQ(dm().UndoCount, 1) << "no snapshot either";
+    EXPECT_TRUE(sounds().empty());
+  }
+  // A touch still held when another picture opens paints nothing after it.
+  Down({10, 10});
+  dm().Play();
+  const auto opened = PaintPixels();
+  Move({30, 30});
+  Up({30, 30});
+  EXPECT_EQ(PaintPixels(), opened);
 }
 
 TEST_F(StrokeTest, ATouchOnAnOutlinePixelSnapshotsAndSoundsButPaintsNothing) {
@@ -98,30 +142,95 @@ TEST_F(StrokeTest, ATouchOnAnOutlinePixelSnapshotsAndSoundsButPaintsNothing) {
   EXPECT_EQ(ChangedPixels(), 0);
 }
 
-TEST_F(StrokeTest, AStickerDragLeavesOneStickerAtTheTouchDown) {
-  auto sticker = platform::Texture::Create({.width = 8, .height = 8});
-  for (Color32& c : sticker->pixels()) c = {0, 0, 255, 255};
+// A sticker tap stamps the whole sticker image, upright and StickerWidth of
+// the page wide, centred on the touch whatever the brush radius: each texel
+// of that square takes the image's own pixel (times the outline's lightness,
+// as all paint), the region clips it, nothing else changes, and a drag adds
+// no second stamp.
+TEST_F(StrokeTest, AStickerTapStampsTheWholeImageInItsSquareClippedToTheRegion) {
+  constexpr int kSide = 16;
+  auto sticker = platform::Texture::Create({.width = kSide, .height = kSide, .filter = platform::FilterMode::Point});
+  // Every pixel its own colour (bottom row first); the top-left corner is
+  // transparent, as sticker images are around their drawing.
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x)
+      sticker->SetPixel(x, y, {static_cast<std::uint8_t>(15 + 15 * x), static_cast<std::uint8_t>(15 + 15 * y), 200,
+                               static_cast<std::uint8_t>(x < 3 && y >= kSide - 3 ? 0 : 255)});
   sticker->Apply();
   dm().drawMode = tintora::DrawMode::Brush;
   dm().playMode = tintora::PlayMode::Sticker;
   stroke_->SetFloat("_PlayMode", 2);
   stroke_->SetTexture("_BrushTex", sticker.get());
-  dm().BrushSize_ = 4;
-  Down({12, 12});
-  Move({25, 12});
-  Move({30, 30});
-  Up({30, 30});
-  EXPECT_EQ(sounds(), (std::vector<std::string>{"fill", "finish_drawing"}));
-  const auto px = PaintPixels();
-  int blue = 0;
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x)
-      if (Changed(px, x, y)) {
-        ++blue;
-        EXPECT_LE(std::hypot(x + 0.5f - 12, y + 0.5f - 12), 5.f) << x << "," << y;
-        EXPECT_EQ(px[static_cast<std::size_t>(y * kW + x)].b, 255);
+  dm().BrushSize_ = 4;  // a disc of this radius must not cut the stamp
+  dm().StickerWidth = static_cast<float>(kSide) / kW;
+
+  struct Case {
+    const char* name;
+    Vec2 touch;
+    int x0, y0;  // the square's bottom-left texel
+  };
+  const Case cases[] = {
+      {"inside Left", {20, 20}, 12, 12},
+      {"across the wall: cut at the region", {34, 30}, 26, 22},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dm().Clear();
+    ClearSounds();
+    Down(c.touch);
+    Move({c.touch.x + 12, c.touch.y - 9});
+    Up({c.touch.x + 12, c.touch.y - 9});
+    EXPECT_EQ(sounds(), (std::vector<std::string>{"fill", "finish_drawing"}));
+    const auto px = PaintPixels();
+    const auto picture = TestPicture();
+    int stamped = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const std::size_t i = static_cast<std::size_t>(y * kW + x);
+        const bool square = x >= c.x0 && x < c.x0 + kSide && y >= c.y0 && y < c.y0 + kSide;
+        const Color32 s = square ? sticker->GetPixel(x - c.x0, y - c.y0) : Color32{};
+        if (!square || !kLeft.Contains(x, y) || s.a == 0) {
+          ASSERT_FALSE(Changed(px, x, y)) << x << "," << y;
+          continue;
+        }
+        const float lightness = picture[i].r / 255.f;  // 1, or the grey edge of the wall
+        ASSERT_NEAR(px[i].r, s.r * lightness, 1) << x << "," << y;
+        ASSERT_NEAR(px[i].g, s.g * lightness, 1) << x << "," << y;
+        ASSERT_NEAR(px[i].b, s.b * lightness, 1) << x << "," << y;
+        ++stamped;
       }
-  EXPECT_GT(blue, 40);
+    EXPECT_EQ(stamped, (c.x0 == 12 ? kSide : 14) * kSide - 9) << "the whole image, or all of it inside the region";
+  }
+}
+
+// A pattern is tiled PatternTile texels across on the page, larger or
+// smaller than its image: here a tile of 8 texels, left half red.
+TEST_F(StrokeTest, APatternStrokeTilesThePatternAtTheScenesTileSize) {
+  for (const int side : {4, 16}) {
+    SCOPED_TRACE(side);
+    auto pattern = platform::Texture::Create({.width = side, .height = side, .filter = platform::FilterMode::Point});
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x)
+        pattern->SetPixel(x, y, x < side / 2 ? Color32{255, 0, 0, 255} : Color32{0, 255, 0, 255});
+    pattern->Apply();
+    dm().Clear();
+    dm().drawMode = tintora::DrawMode::Brush;
+    dm().playMode = tintora::PlayMode::Pattern;
+    stroke_->SetFloat("_PlayMode", 4);
+    stroke_->SetTexture("_PatterneTex", pattern.get());
+    dm().BrushSize_ = kW;
+    dm().PatternTile = 8;
+    Down({10, 20});
+    Up({10, 20});
+    const auto px = PaintPixels();
+    for (int y = kLeft.y0; y <= kLeft.y1; ++y)
+      for (int x = kLeft.x0; x < kLeft.x1; ++x) {  // column 39 is the darker edge
+        const Color32 c = px[static_cast<std::size_t>(y * kW + x)];
+        const bool red = x % 8 < 4;
+        ASSERT_EQ(c.r, red ? 255 : 0) << x << "," << y;
+        ASSERT_EQ(c.g, red ? 0 : 255) << x << "," << y;
+      }
+  }
 }
 
 TEST_F(StrokeTest, AFingerHeldStillPaintsNothingAfterTheFirstDot) {

@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "artwork_records.h"
-#include "failing_vfs.h"
+#include "support/failing_vfs.h"
 #include "platform/core/log.h"
 #include "platform/store/preference_store.h"
 #include "support/temp_dir.h"

@@ -145,7 +145,10 @@ TEST_F(SoundManagerTest, EachSoundPlaysItsOwnClip) {
       {Sound::SaveYourArt, "save_your_art"}, {Sound::TrashBin, "trash_bin"}};
   for (const auto& [sound, name] : table) {
     m.PlaySfx(sound);
-    auto players = Players("Sound");
+    // Speech on the voice player, every other effect on the one-shot.
+    const bool spoken = std::string(name).ends_with("_mode") || std::string(name).ends_with("_your_art");
+    EXPECT_EQ(SoundManager::IsSpoken(sound), spoken) << name;
+    auto players = Players(spoken ? "Voice" : "Sound");
     ASSERT_EQ(players.size(), 1u) << name;
     EXPECT_EQ(players[0]->clip->name(), name);
     EXPECT_FLOAT_EQ(players[0]->volume(), 1.f);
@@ -182,6 +185,35 @@ TEST_F(SoundManagerTest, OneShotReplacesThePreviousOneAndGoesAfterItsLength) {
   EXPECT_EQ(scene().Find("Sound"), nullptr);
 }
 
+// A tool's spoken cue and the click of the swatch picked right after it (in
+// the same frame): the click plays alongside, the cue to its end; only the
+// next spoken cue replaces it.
+TEST_F(SoundManagerTest, SpokenCuesAreNotCutOffByClicks) {
+  SoundManager& m = Manager();
+  m.Setup();
+  m.PlaySfx(Sound::FillMode);
+  m.PlaySfx(Sound::Click2);
+  ASSERT_EQ(Players("Voice").size(), 1u);
+  AudioSource* cue = Players("Voice")[0];
+  ASSERT_EQ(Players("Sound").size(), 1u);
+  AudioSource* click = Players("Sound")[0];
+  EXPECT_TRUE(cue->isPlaying());
+  EXPECT_TRUE(click->isPlaying());
+  m.PlaySfx(Sound::Click);  // more clicks replace the click only
+  m.PlaySfx(Sound::OnBrush);
+  EXPECT_TRUE(cue->isPlaying());
+  EXPECT_FALSE(click->isPlaying());
+  const float length = clip("fill_mode")->length();
+  Frames(static_cast<int>(length / testing_support::kFrame) - 1);
+  EXPECT_EQ(Players("Voice").size(), 1u) << "the cue lives its whole " << length << " s";
+  EXPECT_TRUE(cue->isPlaying());
+
+  m.PlaySfx(Sound::GlitterMode);
+  EXPECT_FALSE(cue->isPlaying()) << "a new cue replaces the old one";
+  ASSERT_EQ(Players("Voice").size(), 1u);
+  EXPECT_EQ(Players("Voice")[0]->clip->name(), "glitter_mode");
+}
+
 TEST_F(SoundManagerTest, OverlaysOverlapAtVolumePointThree) {
   SoundManager& m = Manager();
   m.Setup();
@@ -212,11 +244,11 @@ TEST_F(SoundManagerTest, PraiseOnEveryThirdFinishPlayedWhileEffectsAreOn) {
   m.PlaySfx(Sound::FinishDrawing);
   m.PlaySfx(Sound::FinishDrawing);
   EXPECT_EQ(m.RateBetweenSound, 1);
-  EXPECT_TRUE(Players("Sound").empty());
+  EXPECT_TRUE(Players("Voice").empty());
   m.SoundOn(false);
   m.PlaySfx(Sound::FinishDrawing);  // the third that counts
   EXPECT_EQ(Players("Sound2").size(), 3u);
-  auto praise = Players("Sound");
+  auto praise = Players("Voice");  // spoken, so on the voice player
   ASSERT_EQ(praise.size(), 1u);
   EXPECT_TRUE(isVoice(praise[0]));
   EXPECT_EQ(m.RateBetweenSound, 3);
@@ -224,10 +256,10 @@ TEST_F(SoundManagerTest, PraiseOnEveryThirdFinishPlayedWhileEffectsAreOn) {
   Frames(40);
   m.PlaySfx(Sound::FinishDrawing);
   m.PlaySfx(Sound::FinishDrawing);
-  EXPECT_TRUE(Players("Sound").empty());
+  EXPECT_TRUE(Players("Voice").empty());
   m.PlaySfx(Sound::FinishDrawing);
-  ASSERT_EQ(Players("Sound").size(), 1u);
-  EXPECT_TRUE(isVoice(Players("Sound")[0]));
+  ASSERT_EQ(Players("Voice").size(), 1u);
+  EXPECT_TRUE(isVoice(Players("Voice")[0]));
 }
 
 TEST_F(SoundManagerTest, EmptySlotsPlayNothingAndLeaveNothing) {

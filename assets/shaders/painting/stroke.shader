@@ -7,9 +7,11 @@
 //   - "_PlayMode" 0: glitter of "_Color" (a metallic sheen, fine flakes of
 //     varying brightness and sparse four-pointed sparkles, fixed per
 //     position so that repainting a place gives the same glitter);
-//     1: plain "_Color"; 2: the sticker "_BrushTex" centred on "_FirstPos",
-//     2 * "_Rad" texels across, alpha blended; 4: the pattern "_PatterneTex"
-//     tiled at its own texel size;
+//     1: plain "_Color"; 2: the whole sticker "_BrushTex", upright, centred
+//     on "_FirstPos" and "_StickerSize" texels wide and high, alpha blended
+//     (clipped by the region mask alone, not by "_Rad"); 4: the pattern
+//     "_PatterneTex" tiled "_PatternTile" texels across (0: at its own
+//     texel size), its height in the image's proportions;
 //   - the paint is multiplied by the lightness of the outline layer
 //     "_OutlineTex", so the light anti-aliased edge pixels of a line (which
 //     belong to the region) stay a smooth dark edge instead of being
@@ -24,6 +26,8 @@
 #property _Color vector 1 1 1 1
 #property _Size vector 1 1 0 0
 #property _Rad float 12
+#property _StickerSize vector 60 60 0 0
+#property _PatternTile float 0
 #property _PlayMode float 0
 
 #pass
@@ -49,6 +53,8 @@ uniform vec4 _Color;
 uniform vec4 _Size;
 uniform vec4 _FirstPos;
 uniform float _Rad;
+uniform vec4 _StickerSize;
+uniform float _PatternTile;
 uniform float _PlayMode;
 in vec4 v_color;
 out vec4 fragColor;
@@ -108,27 +114,40 @@ vec3 glitter(vec3 base, vec2 p) {
   return clamp(c, 0.0, 1.0);
 }
 
+// The pattern at page position p. A tile drawn smaller than its image
+// averages four samples over the pixel, so that thin lines and small dots
+// of the image do not break up.
+vec3 pattern(vec2 p) {
+  vec2 image = max(_PatterneTex_TexelSize.zw, vec2(1.0));
+  vec2 tile = _PatternTile > 0.0 ? vec2(_PatternTile, _PatternTile * image.y / image.x) : image;
+  if (tile.x >= image.x) return texture(_PatterneTex, fract(p / tile)).rgb;
+  vec3 sum = vec3(0.0);
+  for (int i = 0; i < 4; ++i) {
+    vec2 o = vec2(float(i & 1), float(i >> 1)) * 0.5 - 0.25;
+    sum += texture(_PatterneTex, fract((p + o) / tile)).rgb;
+  }
+  return sum * 0.25;
+}
+
 void main() {
   vec2 p = gl_FragCoord.xy;
   vec2 uv = p / _Size.xy;
   if (texture(_MaskTex, uv).a < 0.5) discard;
-  float edge = clamp(_Rad + 0.5 - segmentDistance(p, _From.xy, _To.xy), 0.0, 1.0);
-  if (edge <= 0.0) discard;
   vec3 line = texture(_OutlineTex, uv).rgb;
   float lightness = dot(line, vec3(0.299, 0.587, 0.114));
   vec4 paint;
-  if (_PlayMode < 0.5) {
-    paint = vec4(glitter(_Color.rgb, p), 1.0);
-  } else if (_PlayMode < 1.5) {
-    paint = vec4(_Color.rgb, 1.0);
-  } else if (_PlayMode < 3.0) {
-    vec2 s = (p - _FirstPos.xy) / (2.0 * max(_Rad, 1.0)) + 0.5;
+  float edge = 1.0;
+  if (_PlayMode > 1.5 && _PlayMode < 3.0) {
+    // A sticker: its own rectangle, not the brush's disc.
+    vec2 s = (p - _FirstPos.xy) / max(_StickerSize.xy, vec2(1.0)) + 0.5;
     if (any(lessThan(s, vec2(0.0))) || any(greaterThan(s, vec2(1.0)))) discard;
     paint = texture(_BrushTex, s);
-    edge = 1.0;
   } else {
-    vec2 tile = max(_PatterneTex_TexelSize.zw, vec2(1.0));
-    paint = vec4(texture(_PatterneTex, fract(p / tile)).rgb, 1.0);
+    edge = clamp(_Rad + 0.5 - segmentDistance(p, _From.xy, _To.xy), 0.0, 1.0);
+    if (edge <= 0.0) discard;
+    if (_PlayMode < 0.5) paint = vec4(glitter(_Color.rgb, p), 1.0);
+    else if (_PlayMode < 1.5) paint = vec4(_Color.rgb, 1.0);
+    else paint = vec4(pattern(p), 1.0);
   }
   float a = paint.a * edge;
   if (a < 0.004) discard;
