@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/store/pixel_image.h"
 
@@ -20,10 +21,35 @@ namespace tintora {
 
 // "image_" + picture ID in decimal: picture 17 is stored under "image_17".
 std::string ArtworkRecordKey(std::int32_t picture_id);
+// "draft_" + picture ID: the unfinished paint of a picture, in the same format.
+std::string DraftRecordKey(std::int32_t picture_id);
+
+// What a record carries beside its picture, in chunks that every PNG reader
+// skips: when it was written (a tEXt chunk "Tintora-Saved", milliseconds
+// since 1970 UTC) and the packed stroke log of how it was painted (a
+// private chunk "stRk"; see stroke_log.h).
+struct ArtworkExtras {
+  std::optional<std::int64_t> savedAtMs;
+  std::vector<std::uint8_t> strokes;  // empty: none
+};
+inline constexpr const char* kSavedAtKeyword = "Tintora-Saved";
+inline constexpr const char* kStrokesChunk = "stRk";
 
 // The record text of a bottom-up RGBA image; std::nullopt when the image is
 // empty, its pixel count does not match or it is over the codec's limits.
-std::optional<std::string> EncodeArtworkRecord(const platform::PixelImage& image);
+// Strokes too large for one chunk are left out (with a log warning
+// "artwork.strokes_dropped"): the picture matters more than its timelapse.
+std::optional<std::string> EncodeArtworkRecord(const platform::PixelImage& image, const ArtworkExtras& extras = {});
+
+// Whether a picture opens from its draft rather than its finished record:
+// there is a draft, and no finished record written after it (a record
+// without a stamp counts as older than any draft).
+bool DraftIsNewer(const std::optional<ArtworkExtras>& draft, const std::optional<ArtworkExtras>& finished);
+
+// The extras of a record without decoding its pixels; std::nullopt when the
+// record is not Base64 of a PNG. A stamp that is not a whole number reads
+// as none.
+std::optional<ArtworkExtras> ReadArtworkExtras(std::string_view record);
 
 // The bottom-up RGBA image of a record; std::nullopt for an empty record,
 // text that is not Base64, or bytes the PNG codec refuses.

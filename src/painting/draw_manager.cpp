@@ -42,8 +42,12 @@ void DrawManager::Enabled() {
   FadeUndoButton(1);
 }
 
-// The paint panel is hidden: the camera zoom goes back and the snapshots go.
+// The paint panel is hidden: the camera zoom goes back and the snapshots go;
+// the unfinished paint is kept as the picture's draft.
 void DrawManager::Disabled() {
+  if (replay_.active) EndReplay();
+  KeepDraftNow();
+  drafts_.Discard();
   if (ResetZoom) ResetZoom();
   strokeOnPicture_ = false;
   DropUndo();

@@ -33,17 +33,22 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <functional>
 #include <map>
 #include <memory>
 #include <span>
 #include <vector>
 
+#include "painting/draft_keeper.h"
 #include "painting/fillable_map.h"
 #include "painting/flood_fill_range.h"
 #include "painting/paint_data.h"
 #include "painting/paint_modes.h"
 #include "painting/region_fill.h"
+#include "painting/snapshot_stack.h"
+#include "painting/stroke_log.h"
 #include "painting/texture_dimensions.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
@@ -154,6 +159,7 @@ class DrawManager : public platform::Component {
   platform::RectTransform* TopBanner = nullptr;
   platform::SceneObject* Effect = nullptr;  // copied where a stroke ends
   platform::SceneObject* UndoButton = nullptr;
+  platform::SceneObject* RedoButton = nullptr;  // greyed while there is nothing to redo
   platform::RawImage* ShareRawimage = nullptr;
   platform::SceneObject* SharePanel = nullptr;
   // What the share panel says after a finish: FinishedTitle when the artwork
@@ -181,18 +187,56 @@ class DrawManager : public platform::Component {
   platform::SceneObject* StickerTemplate = nullptr;
   platform::SceneObject* PatternTemplate = nullptr;
 
+  // The finish panel's timelapse controls: shown when the picture's strokes
+  // are known from a blank page (the replay plays back only those).
+  platform::SceneObject* TimelapseControls = nullptr;
+  // Seconds a replay takes, whatever the number of strokes.
+  float ReplaySeconds = 10;
+  // Frames of a saved timelapse, and its width in pixels (its height in the
+  // picture's proportions).
+  int TimelapseFrames = 48;
+  int TimelapseWidth = 540;
+
   // [SECTION] operations
   // Sizes the layers and the paint quad; once, before any Play.
   void Setup();
   // Opens the picture now on the picture display: copies the outline layer,
   // loads the picture's artwork record (if any) into the paint layer.
   void Play();
-  // Restores the newest undo snapshot (the undo button).
+  // Restores the newest undo snapshot (the undo button); what it undid can
+  // be redone.
   void Undo();
+  // Brings back what the last undo took (the redo button), up to kMaxUndo
+  // steps; a new stroke forgets them.
+  void Redo();
+  int RedoCount() const { return redo_.size(); }
   // Restores the blank picture and drops every snapshot (the trash button).
   void Clear();
   // Renders the finished artwork, stores it and shows the share panel.
   void Valide();
+
+  // [SECTION] drafts and the timelapse
+  // Writes the unfinished paint as the picture's draft now (leaving the
+  // paint screen, closing the app), waiting for an encode under way.
+  void KeepDraftNow();
+  // The strokes of the picture on the page, since a blank page when
+  // strokesFromBlank() (else since it was opened).
+  const StrokeLog& strokes() const { return log_; }
+  bool strokesFromBlank() const { return logFromBlank_; }
+  // Plays the picture's colouring back on the paint layer from a blank page
+  // in ReplaySeconds, the finish panel out of the way (the replay button).
+  void Replay();
+  bool replaying() const { return replay_.active; }
+  // Whether the last playback ended on exactly the page it started from.
+  bool lastReplayMatched() const { return lastReplayMatched_; }
+  // Plays the strokes back at once, taking TimelapseFrames pictures of the
+  // finished look, and writes them as an animated PNG into the data
+  // folder's "My Art" (the save-timelapse button). The file's path, or
+  // nothing (with a log warning) when it could not be made.
+  std::optional<std::filesystem::path> SaveTimelapse();
+  // The folder saved pictures go to (the data folder's "My Art"); the app
+  // sets it at start. Empty: timelapses are not saved.
+  static inline std::filesystem::path ArtFolder;
 
   // [SECTION] tools (the tool buttons' click actions)
   // Fill tool: fill palette, the whole layer as the brush, size panel out.
@@ -246,6 +290,8 @@ class DrawManager : public platform::Component {
   void Disabled() override;
   void Update() override;
   void Destroyed() override;
+  void ApplicationPause(bool paused) override;
+  void ApplicationQuit() override;
 
  private:
   // [SECTION] set-up
@@ -298,9 +344,57 @@ class DrawManager : public platform::Component {
   void GetOldPattern();
 
   // [SECTION] undo
+  // The snapshot a new stroke takes (forgetting the redo steps).
   void SaveUndo();
+  // A snapshot onto the undo stack, the redo steps kept.
+  void PushUndoSnapshot();
   void DropUndo();
   void FadeUndoButton(float to);
+  void FadeRedoButton(float to);
+
+  // [SECTION] drafts and the stroke log
+  // Seconds on the log's clock now (the log continues a loaded one).
+  float LogTime() const;
+  StrokeLook CurrentLook() const;
+  void ApplyLook(const StrokeLook& look);
+  // The paint changed: a draft will be due.
+  void PaintChanged();
+  // Each frame: starts a due draft write, stores a finished one.
+  void KeepDrafts();
+  ArtworkExtras CurrentExtras(bool withStrokes) const;
+  // Opens the picture's newest record (draft or finished) into the paint
+  // layer and takes its strokes; false when it has none.
+  bool OpenStoredRecord(const std::string& finishedKey, const std::string& draftKey);
+  // Forgets the draft of the selected picture (finished or cleared).
+  void DropDraft();
+
+  // [SECTION] replay
+  // The steps of one stroke event on the paint layer, as painting did them.
+  void ReplayEvent(const StrokeEvent& e);
+  bool BeginPlayback();
+  void EndPlayback();
+  void StepReplay();
+  void EndReplay();
+  bool replayHidSharePanel_ = false;
+  bool lastReplayMatched_ = true;
+  struct ReplayState {
+    bool active = false;
+    std::size_t next = 0;
+    double started = 0;
+    StrokeLook restore;  // the tool look to put back afterwards
+    platform::Vec2 last;
+  };
+
+  SnapshotStack redo_{kMaxUndo};
+  StrokeLog log_;
+  bool logFromBlank_ = true;
+  float logBase_ = 0;        // the loaded log's length when this opening began
+  double logOpened_ = 0;     // the clock when this opening began
+  DraftKeeper drafts_;
+  std::int32_t draftPicture_ = -1;  // the picture the draft in progress belongs to
+  ReplayState replay_;
+  SnapshotStack replayUndo_{kMaxUndo}, replayRedo_{kMaxUndo};
+  std::unique_ptr<platform::RenderTarget> beforeReplay_;  // the page as it was, put back afterwards
 
   FillableMap fillable_;
   RegionFill regionFill_;

@@ -34,6 +34,12 @@ using Sound = SoundManager::Sound;
 
 void DrawManager::Update() {
   const platform::Input& input = platform::Engine::Current().input();
+  KeepDrafts();
+  // A replay owns the page until it ends: touches paint nothing meanwhile.
+  if (replay_.active) {
+    StepReplay();
+    return;
+  }
   if (!Drawing || mode != Mode::Draw) {
     // A press on a zoom button switches to zoom mode while the finger is
     // still down over the button; its release must still end that UI touch,
@@ -68,6 +74,7 @@ void DrawManager::TouchDown(Vec2 pointer, bool releasedToo) {
   if (TopBanner && !releasedToo) SlideTopBar(TopBanner->rect().height + 30);
   const Vec2 p = TexelOfHit();
   SaveUndo();
+  log_.Begin(LogTime(), p, CurrentLook());
   FillMask(p, p);
   if (blitMaterial_) {
     blitMaterial_->SetTexture("_MaskTex", FinalTex_.get());
@@ -90,7 +97,10 @@ void DrawManager::HeldStep(Vec2 pointer) {
   const Vec2 d = p - lastMPos_;
   if (d.x * d.x + d.y * d.y < 1e-10f) return;
   // A sticker is placed at touch-down only.
-  if (playMode == PlayMode::Paint || playMode == PlayMode::Pattern) Line(p, lastMPos_);
+  if (playMode == PlayMode::Paint || playMode == PlayMode::Pattern) {
+    Line(p, lastMPos_);
+    log_.Segment(LogTime(), p);
+  }
   lastMPos_ = p;
 }
 
@@ -100,6 +110,7 @@ void DrawManager::Release(Vec2 pointer) {
     PlaySound(Sound::FinishDrawing);
     SpawnEffect(pointer);
   }
+  if (strokeOnPicture_) PaintChanged();
   SlideTopBar(0);
   isOverUIObject = false;
   strokeOnPicture_ = false;

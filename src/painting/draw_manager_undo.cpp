@@ -4,6 +4,7 @@
 #include "painting/artwork_record.h"
 #include "painting/draw_manager.h"
 #include "painting/texture_store.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/gfx/camera.h"
@@ -33,8 +34,6 @@ std::optional<std::string> SelectedRecordKey() {
 void DrawManager::Play() {
   if (!renderTexture_ || !MaskrenderTexture_) return;
   const int w = TextureDimensions.w, h = TextureDimensions.h;
-  const auto key = SelectedRecordKey();
-  std::unique_ptr<Texture> stored = key ? TextureStore::ReadTextureFromStore(*key) : nullptr;
 
   // The outline copy: the line art as the picture camera renders it now
   // (the camera draws only here and at Setup; the layer keeps its pixels).
@@ -51,14 +50,32 @@ void DrawManager::Play() {
   // Built once per picture: every fill of this picture reads it.
   fillable_ = FillableMap(MaskTex_->bytes(), TextureDimensions, Tollerance_);
 
-  // A record of another size is scaled to the layer by the full-target pass.
-  platform::Graphics::Blit(stored ? *stored : *MaskTex_, renderTexture_.get());
+  // The picture's newest record (its draft when that is newer than the
+  // finished artwork), or the blank page with a fresh stroke log.
+  drafts_.Discard();
+  draftPicture_ = Selection::current ? Selection::current->SelectedImageID() : -1;
+  const auto key = SelectedRecordKey();
+  const bool opened = key && OpenStoredRecord(*key, DraftRecordKey(draftPicture_));
+  if (!opened) {
+    platform::Graphics::Blit(*MaskTex_, renderTexture_.get());
+    log_.Reset();
+    logFromBlank_ = true;
+  }
+  logBase_ = log_.duration();
+  logOpened_ = platform::Engine::Current().clock().unscaledTime();
   // A touch still held from the last picture paints nothing on this one.
   strokeOnPicture_ = false;
   Drawing = true;
 }
 
 void DrawManager::SaveUndo() {
+  // A new stroke: what was undone can no longer come back.
+  redo_.Clear();
+  FadeRedoButton(1);
+  PushUndoSnapshot();
+}
+
+void DrawManager::PushUndoSnapshot() {
   FadeUndoButton(0);
   if (!renderTexture_) return;
   std::unique_ptr<RenderTarget> snapshot;
@@ -78,18 +95,41 @@ void DrawManager::SaveUndo() {
 }
 
 void DrawManager::Undo() {
+  if (replay_.active) return;
   if (UndoCount >= 1 && !UndoElement.empty()) {
-    if (renderTexture_) platform::Graphics::CopyTexture(*UndoElement.back(), *renderTexture_);
+    if (renderTexture_) {
+      // The page as it is now is what a redo brings back.
+      if (redo_.Push(*renderTexture_)) FadeRedoButton(0);
+      platform::Graphics::CopyTexture(*UndoElement.back(), *renderTexture_);
+    }
     UndoElement.pop_back();
     --UndoCount;
+    log_.Undo(LogTime());
+    PaintChanged();
   }
   if (UndoCount == 0) FadeUndoButton(1);
 }
 
+void DrawManager::Redo() {
+  if (replay_.active || redo_.empty() || !renderTexture_) return;
+  PushUndoSnapshot();
+  redo_.Pop(*renderTexture_);
+  if (redo_.empty()) FadeRedoButton(1);
+  log_.Redo(LogTime());
+  PaintChanged();
+}
+
 void DrawManager::Clear() {
+  if (replay_.active) return;
   if (MaskTex_ && renderTexture_) platform::Graphics::Blit(*MaskTex_, renderTexture_.get());
   DropUndo();
   FadeUndoButton(1);
+  // A cleared page starts over: no draft, and a timelapse from here.
+  DropDraft();
+  log_.Reset();
+  logFromBlank_ = true;
+  logBase_ = 0;
+  logOpened_ = platform::Engine::Current().clock().unscaledTime();
   PlaySound(Sound::TrashBin);
 }
 
@@ -117,8 +157,11 @@ void DrawManager::Valide() {
   RenderTarget::ReleaseTemporary(target);
 
   const auto key = SelectedRecordKey();
-  const bool kept = !key || TextureStore::WriteTextureToStore(*key, *ShareTexture);
+  const bool kept = !key || TextureStore::WriteTextureToStore(*key, *ShareTexture, CurrentExtras(true));
   if (!kept) platform::log::Warn("artwork.not_kept", "the artwork under " + *key + " could not be stored");
+  // The finished record is now the newest; the draft goes (kept only when
+  // the record could not be written, so nothing is lost).
+  if (kept && key) DropDraft();
   // "Share your art!" only for a picture that was kept.
   if (kept) PlaySound(Sound::ShareYourArt);
 
@@ -146,6 +189,8 @@ void DrawManager::ShowFinishOutcome(bool kept) {
 void DrawManager::DropUndo() {
   UndoCount = 0;
   UndoElement.clear();
+  redo_.Clear();
+  FadeRedoButton(1);
 }
 
 }  // namespace tintora

@@ -16,21 +16,36 @@ platform::PreferenceStore* g_store = nullptr;
 void TextureStore::SetStore(platform::PreferenceStore* store) { g_store = store; }
 platform::PreferenceStore* TextureStore::store() { return g_store; }
 
-bool TextureStore::WriteTextureToStore(std::string_view tag, const platform::Texture& tex) {
+bool TextureStore::WriteTextureToStore(std::string_view tag, const platform::Texture& tex,
+                                       const ArtworkExtras& extras) {
   if (!g_store) return false;
   platform::PixelImage image{tex.width(), tex.height(), {}};
   const auto bytes = tex.bytes();
   image.rgba.assign(bytes.begin(), bytes.end());
-  const auto record = EncodeArtworkRecord(image);
+  const auto record = EncodeArtworkRecord(image, extras);
   if (!record) {
     platform::log::Warn("artwork.encode_failed", "the artwork under " + std::string(tag) + " could not be encoded");
     return false;
   }
+  return WriteRecord(tag, *record);
+}
+
+bool TextureStore::WriteRecord(std::string_view tag, const std::string& record) {
+  if (!g_store) return false;
   // The value is durable once SetString reports it; Save only folds the log
   // into the database file, and the record is kept even when that fails.
-  if (!g_store->SetString(tag, *record)) return false;
+  if (!g_store->SetString(tag, record)) return false;
   g_store->Save();
   return true;
+}
+
+bool TextureStore::Delete(std::string_view tag) { return g_store && g_store->DeleteKey(tag); }
+
+std::optional<ArtworkExtras> TextureStore::ReadExtras(std::string_view tag) {
+  if (!g_store) return std::nullopt;
+  const auto record = g_store->FindString(tag);
+  if (!record) return std::nullopt;
+  return ReadArtworkExtras(*record);
 }
 
 std::unique_ptr<platform::Texture> TextureStore::ReadTextureFromStore(std::string_view tag) {

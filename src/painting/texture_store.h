@@ -11,7 +11,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+
+#include "painting/artwork_record.h"
 
 namespace platform {
 class PreferenceStore;
@@ -26,11 +30,19 @@ class TextureStore {
   static void SetStore(platform::PreferenceStore* store);
   static platform::PreferenceStore* store();
 
-  // Stores `tex`'s CPU pixels under `tag` and folds the store's log into its
-  // file at once. True once the record is durable; false (nothing stored)
-  // without a store, for an image the PNG encoder refuses, or when the store
-  // cannot write (a full disk, a read-only data folder).
-  static bool WriteTextureToStore(std::string_view tag, const platform::Texture& tex);
+  // Stores `tex`'s CPU pixels (with `extras`) under `tag` and folds the
+  // store's log into its file at once. True once the record is durable;
+  // false (nothing stored) without a store, for an image the PNG encoder
+  // refuses, or when the store cannot write (a full disk, a read-only data
+  // folder).
+  static bool WriteTextureToStore(std::string_view tag, const platform::Texture& tex, const ArtworkExtras& extras = {});
+  // Stores a record already encoded (EncodeArtworkRecord), as above.
+  static bool WriteRecord(std::string_view tag, const std::string& record);
+  // Removes the record under `tag`; true when it is gone (or was never there).
+  static bool Delete(std::string_view tag);
+  // The extras of the record under `tag` (see artwork_record.h), without
+  // decoding its pixels; std::nullopt when there is none or it is refused.
+  static std::optional<ArtworkExtras> ReadExtras(std::string_view tag);
   // A new texture (no mip levels, bilinear) decoded from the value under
   // `tag`, taking the stored image's size; nullptr when there is none or it
   // is refused.

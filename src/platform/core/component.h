@@ -6,6 +6,9 @@
 //   Update, LateUpdate, Gui   every frame
 //   Disabled  each time it stops being active and enabled
 //   Destroyed once, when it or its object is destroyed (if Created ran)
+// and, on live components, ApplicationPause when the app goes to the
+// background (the window minimised) and comes back, and ApplicationQuit
+// once when the app closes, before any scene is torn down.
 // A component also owns its delayed calls (by name) and its routines.
 #pragma once
 
@@ -67,6 +70,8 @@ class Component : public Object {
   virtual void Gui() {}
   virtual void Disabled() {}
   virtual void Destroyed() {}
+  virtual void ApplicationPause(bool paused) { (void)paused; }
+  virtual void ApplicationQuit() {}
 
  private:
   friend class SceneObject;

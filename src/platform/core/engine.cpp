@@ -34,6 +34,7 @@ Engine::Engine(const EngineDesc& desc) {
 }
 
 Engine::~Engine() {
+  NotifyQuit();
   // Scenes go while the engine (and its GL context) still exist.
   scenes_.reset();
   routines_.clear();
@@ -89,6 +90,7 @@ bool Engine::Frame() {
 
   RunHooks(FramePhase::BeforeInput);
   if (window_ && !window_->PumpEvents(input_)) quit_ = true;
+  if (window_ && window_->paused() != paused_) SetPaused(window_->paused());
   input_.BeginFrame();
 
   RunScheduled();
@@ -120,6 +122,20 @@ bool Engine::Frame() {
   FlushDestroyed();
   scenes_->EndOfFrame();
   return !quit_;
+}
+
+void Engine::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  for (std::size_t i = 0; i < components_.size(); ++i)
+    if (Component* c = components_[i].Get(); c && c->live_) c->ApplicationPause(paused);
+}
+
+void Engine::NotifyQuit() {
+  if (quitNotified_) return;
+  quitNotified_ = true;
+  for (std::size_t i = 0; i < components_.size(); ++i)
+    if (Component* c = components_[i].Get(); c && c->live_) c->ApplicationQuit();
 }
 
 void Engine::Frames(int count) {

@@ -55,6 +55,14 @@ class Engine {
   void Frames(int count);
   void RequestQuit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
+  // The app went to the background (true) or came back; live components
+  // hear it through ApplicationPause. The window reports it each frame;
+  // tests and scripts may set it.
+  void SetPaused(bool paused);
+  bool paused() const { return paused_; }
+  // Tells every live component that the app is closing (ApplicationQuit),
+  // once; the engine does it before it tears the scenes down.
+  void NotifyQuit();
 
   using HookId = std::uint64_t;
   HookId AddHook(FramePhase phase, std::function<void()> fn);
@@ -118,6 +126,8 @@ class Engine {
   std::chrono::steady_clock::time_point lastFrame_;
   bool firstFrame_ = true;
   bool quit_ = false;
+  bool paused_ = false;
+  bool quitNotified_ = false;
 };
 
 }  // namespace platform

@@ -103,6 +103,12 @@ bool Window::PumpEvents(Input& input) {
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT: keepGoing = false; break;
+      case SDL_APP_WILLENTERBACKGROUND: paused_ = true; break;
+      case SDL_APP_DIDENTERFOREGROUND: paused_ = false; break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) paused_ = true;
+        else if (e.window.event == SDL_WINDOWEVENT_RESTORED) paused_ = false;
+        break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         if (e.button.which == SDL_TOUCH_MOUSEID) break;

@@ -39,6 +39,8 @@ class Window {
   // asked to close the window.
   bool PumpEvents(Input& input);
   void Swap();
+  // Minimised or sent to the background by the system, as the last events said.
+  bool paused() const { return paused_; }
   // The back buffer as RGBA rows from the bottom row (what the next Swap shows).
   std::vector<std::uint8_t> ReadPixels(int& width, int& height) const;
   // Version string of the GL context ("OpenGL ES 3.2 Mesa ...").
@@ -48,6 +50,7 @@ class Window {
   Window() = default;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
+  bool paused_ = false;
 };
 
 }  // namespace platform

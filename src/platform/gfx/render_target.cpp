@@ -150,4 +150,16 @@ void RenderTarget::FlushTemporaries() {
   if (GraphicsContext* ctx = GraphicsContext::IfExists()) ctx->FlushTemporaries(true);
 }
 
+PixelImage RenderTarget::ReadPixels() const {
+  PixelImage image{width_, height_, {}};
+  if (!EnsureCreated()) return image;
+  image.rgba.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+  RebindActive();
+  return image;
+}
+
 }  // namespace platform

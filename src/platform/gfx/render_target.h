@@ -12,6 +12,7 @@
 
 #include "platform/core/math.h"
 #include "platform/gfx/texture_source.h"
+#include "platform/store/pixel_image.h"
 
 namespace platform {
 
@@ -37,6 +38,8 @@ class RenderTarget final : public TextureSource {
   // The framebuffer (its storage made on demand).
   unsigned fbo() const;
   bool hasDepth() const { return depth_; }
+  // Its pixels now, bottom row first (as the CPU images of the store).
+  PixelImage ReadPixels() const;
 
   // [SECTION] storage: create, valid, release
   // Makes the GPU storage now if it does not exist; false if GL refused it

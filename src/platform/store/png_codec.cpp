@@ -4,6 +4,7 @@
 #include <spng.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -18,7 +19,7 @@ constexpr std::uint8_t kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
 
 // Ancillary chunks (text, ICC profiles, Exif) are not used; these bounds only
 // keep a hostile file from making the decoder hold much memory for them.
-constexpr std::size_t kMaxChunkBytes = 4u << 20;
+constexpr std::size_t kMaxChunkBytes = kPngMaxChunkBytes;
 constexpr std::size_t kMaxChunkCacheBytes = 8u << 20;
 
 std::uint32_t ReadU32(const std::uint8_t* p) {
@@ -234,6 +235,61 @@ std::optional<PixelImage> DecodePng(std::span<const std::uint8_t> file) {
   return image;
 }
 
+namespace {
+
+// Calls `fn(type, data)` for each chunk after IHDR up to the pixels, CRCs
+// checked, until it returns true; false when the chunks are broken or none matched.
+template <class Fn>
+bool ScanChunksBeforePixels(std::span<const std::uint8_t> file, Fn&& fn) {
+  if (!ReadPngSize(file)) return false;
+  std::size_t at = 33;
+  while (at + 12 <= file.size()) {
+    const std::uint32_t length = ReadU32(file.data() + at);
+    if (length > kMaxChunkBytes || at + 12 + length > file.size()) return false;
+    const std::uint8_t* type = file.data() + at + 4;
+    const std::uint8_t* data = type + 4;
+    if (libdeflate_crc32(0, type, 4 + static_cast<std::size_t>(length)) != ReadU32(data + length)) return false;
+    if (std::memcmp(type, "IDAT", 4) == 0 || std::memcmp(type, "IEND", 4) == 0) return false;
+    if (fn(std::string_view(reinterpret_cast<const char*>(type), 4), std::span<const std::uint8_t>(data, length)))
+      return true;
+    at += 12 + static_cast<std::size_t>(length);
+  }
+  return false;
+}
+
+bool IsPrivateAncillary(const std::string& type) {
+  if (type.size() != 4) return false;
+  for (char c : type)
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+  return std::islower(static_cast<unsigned char>(type[0])) && std::islower(static_cast<unsigned char>(type[1])) &&
+         std::isupper(static_cast<unsigned char>(type[2]));
+}
+
+}  // namespace
+
+std::optional<std::string> ReadPngText(std::span<const std::uint8_t> file, std::string_view keyword) {
+  std::optional<std::string> found;
+  ScanChunksBeforePixels(file, [&](std::string_view type, std::span<const std::uint8_t> data) {
+    if (type != "tEXt") return false;
+    const std::string_view body(reinterpret_cast<const char*>(data.data()), data.size());
+    const std::size_t nul = body.find('\0');
+    if (nul == std::string_view::npos || body.substr(0, nul) != keyword) return false;
+    found = std::string(body.substr(nul + 1));
+    return true;
+  });
+  return found;
+}
+
+std::optional<std::vector<std::uint8_t>> ReadPngChunk(std::span<const std::uint8_t> file, std::string_view type) {
+  std::optional<std::vector<std::uint8_t>> found;
+  ScanChunksBeforePixels(file, [&](std::string_view t, std::span<const std::uint8_t> data) {
+    if (t != type) return false;
+    found.emplace(data.begin(), data.end());
+    return true;
+  });
+  return found;
+}
+
 std::optional<std::vector<std::uint8_t>> EncodePng(int width, int height, std::span<const std::uint8_t> rgba,
                                                    PngEncodeOptions options) {
   if (!WithinLimits(width, height) ||
@@ -255,9 +311,25 @@ std::optional<std::vector<std::uint8_t>> EncodePng(int width, int height, std::s
     return std::nullopt;
   }
   const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), filtered.size());
+  std::size_t textBytes = 0;
+  for (const auto& [keyword, value] : options.text) {
+    if (keyword.empty() || keyword.size() > 79 || keyword.find('\0') != std::string::npos ||
+        value.find('\0') != std::string::npos || value.size() > kMaxChunkBytes) {
+      log::Warn("png.encode_invalid", "PNG not written: a text chunk needs a keyword of 1 to 79 characters");
+      return std::nullopt;
+    }
+    textBytes += 12 + keyword.size() + 1 + value.size();
+  }
+  for (const auto& [type, data] : options.chunks) {
+    if (!IsPrivateAncillary(type) || data.size() > kMaxChunkBytes) {
+      log::Warn("png.encode_invalid", "PNG not written: \"" + type + "\" is not a private ancillary chunk within the limit");
+      return std::nullopt;
+    }
+    textBytes += 12 + data.size();
+  }
 
-  // Signature, IHDR (25), IDAT header (8), data, IDAT CRC (4), IEND (12).
-  std::vector<std::uint8_t> png(8 + 25 + 8 + bound + 4 + 12);
+  // Signature, IHDR (25), text chunks, IDAT header (8), data, IDAT CRC (4), IEND (12).
+  std::vector<std::uint8_t> png(8 + 25 + textBytes + 8 + bound + 4 + 12);
   std::uint8_t* p = png.data();
   std::memcpy(p, kSignature, 8);
   p += 8;
@@ -272,6 +344,23 @@ std::optional<std::vector<std::uint8_t>> EncodePng(int width, int height, std::s
   d[11] = 0;  // adaptive filtering
   d[12] = 0;  // not interlaced
   p = FinishChunk(ihdr, 13);
+
+  for (const auto& [keyword, value] : options.text) {
+    const auto length = static_cast<std::uint32_t>(keyword.size() + 1 + value.size());
+    std::uint8_t* chunk = p;
+    std::uint8_t* t = BeginChunk(chunk, "tEXt", length);
+    std::memcpy(t, keyword.data(), keyword.size());
+    t[keyword.size()] = 0;
+    std::memcpy(t + keyword.size() + 1, value.data(), value.size());
+    p = FinishChunk(chunk, length);
+  }
+  for (const auto& [type, data] : options.chunks) {
+    const auto length = static_cast<std::uint32_t>(data.size());
+    std::uint8_t* chunk = p;
+    std::uint8_t* t = BeginChunk(chunk, type.c_str(), length);
+    if (length) std::memcpy(t, data.data(), length);
+    p = FinishChunk(chunk, length);
+  }
 
   std::uint8_t* idat = p;
   std::uint8_t* data = BeginChunk(idat, "IDAT", 0);

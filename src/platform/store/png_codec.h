@@ -23,6 +23,9 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/store/pixel_image.h"
@@ -46,7 +49,17 @@ struct PngEncodeOptions {
   // libdeflate level, 0 (stored) to 12; 0 in this field means the default.
   int level = 0;
   PngFilter filter = PngFilter::None;
+  // Text chunks (tEXt) written before the pixels: a keyword of 1 to 79
+  // Latin-1 characters and its text. Pairs with a bad keyword are refused.
+  std::vector<std::pair<std::string, std::string>> text;
+  // Private ancillary chunks written before the pixels (type: four letters,
+  // the first two lower case; data: at most kPngMaxChunkBytes), which every
+  // PNG reader skips.
+  std::vector<std::pair<std::string, std::vector<std::uint8_t>>> chunks;
 };
+
+// The largest chunk the decoder accepts (and the encoder writes).
+inline constexpr std::size_t kPngMaxChunkBytes = 4u << 20;
 
 inline constexpr int kPngDefaultLevel = 4;
 
@@ -62,6 +75,15 @@ std::optional<std::vector<std::uint8_t>> EncodePng(int width, int height, std::s
 inline std::optional<std::vector<std::uint8_t>> EncodePng(const PixelImage& image, PngEncodeOptions options = {}) {
   return EncodePng(image.width, image.height, image.rgba, options);
 }
+
+// The text of the first tEXt chunk with this keyword before the pixels,
+// without decoding anything; std::nullopt when there is none, or the chunks
+// up to it are not a valid PNG start (bad signature, CRC, or length).
+std::optional<std::string> ReadPngText(std::span<const std::uint8_t> file, std::string_view keyword);
+
+// The data of the first chunk of this type before the pixels; std::nullopt
+// as for ReadPngText.
+std::optional<std::vector<std::uint8_t>> ReadPngChunk(std::span<const std::uint8_t> file, std::string_view type);
 
 // Reads the size from the signature and IHDR chunk (CRC checked) without
 // decoding anything; std::nullopt when they are not a valid PNG start. The

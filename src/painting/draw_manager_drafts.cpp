@@ -1,0 +1,159 @@
+// DrawManager: drafts of the unfinished paint, and the stroke log that the
+// picture's records carry for its timelapse. A draft is due a little while
+// after the paint last changed and is encoded off the main thread; leaving
+// the paint screen, sending the app to the background and closing it write
+// it at once. Opening a picture takes its newest record, draft or finished.
+#include <chrono>
+
+#include "catalogue/records/image_manager.h"
+#include "catalogue/records/selection.h"
+#include "painting/draw_manager.h"
+#include "painting/texture_store.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/gfx/graphics.h"
+#include "platform/gfx/material.h"
+#include "platform/gfx/render_target.h"
+#include "platform/gfx/texture.h"
+#include "platform/store/deflate_bytes.h"
+
+namespace tintora {
+
+namespace {
+
+// The largest stroke log read back from a record (unpacked bytes).
+constexpr std::size_t kMaxStrokeBytes = 64u << 20;
+
+std::int64_t WallClockMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+double Now() { return platform::Engine::Current().clock().unscaledTime(); }
+
+template <class List, class Get>
+std::int32_t IndexOf(const List& list, const platform::TextureSource* texture, Get get) {
+  if (!texture) return -1;
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (get(list[i]) == texture) return static_cast<std::int32_t>(i);
+  return -1;
+}
+
+}  // namespace
+
+float DrawManager::LogTime() const { return logBase_ + static_cast<float>(Now() - logOpened_); }
+
+StrokeLook DrawManager::CurrentLook() const {
+  StrokeLook look;
+  look.drawMode = drawMode;
+  look.playMode = playMode;
+  look.color = color_;
+  look.brushSize = BrushSize_;
+  look.stickerWidth = StickerWidth;
+  look.patternTile = PatternTile;
+  if (blitMaterial_) {
+    look.paintKind = blitMaterial_->GetFloat("_PlayMode").value_or(0.f);
+    if (const ImageManager* images = ImageManager::instance) {
+      look.sticker = IndexOf(images->stickers, blitMaterial_->GetTexture("_BrushTex"),
+                             [](const ImageManager::Stickers& s) { return s.Sticker.texture; });
+      look.pattern = IndexOf(images->patterns, blitMaterial_->GetTexture("_PatterneTex"),
+                             [](const ImageManager::Patterns& p) { return p.Pattern.texture; });
+    }
+  }
+  return look;
+}
+
+void DrawManager::ApplyLook(const StrokeLook& look) {
+  drawMode = look.drawMode;
+  playMode = look.playMode;
+  color_ = look.color;
+  BrushSize_ = look.brushSize;
+  StickerWidth = look.stickerWidth;
+  PatternTile = look.patternTile;
+  if (!blitMaterial_) return;
+  blitMaterial_->SetFloat("_PlayMode", look.paintKind);
+  const ImageManager* images = ImageManager::instance;
+  if (!images) return;
+  if (look.sticker >= 0 && look.sticker < static_cast<std::int32_t>(images->stickers.size()))
+    blitMaterial_->SetTexture("_BrushTex", images->stickers[static_cast<std::size_t>(look.sticker)].Sticker.texture);
+  if (look.pattern >= 0 && look.pattern < static_cast<std::int32_t>(images->patterns.size()))
+    blitMaterial_->SetTexture("_PatterneTex", images->patterns[static_cast<std::size_t>(look.pattern)].Pattern.texture);
+}
+
+ArtworkExtras DrawManager::CurrentExtras(bool withStrokes) const {
+  ArtworkExtras extras;
+  extras.savedAtMs = WallClockMs();
+  // Strokes are kept only when they tell the whole story from a blank page.
+  if (withStrokes && logFromBlank_ && !log_.empty() && !log_.full())
+    extras.strokes = platform::DeflateBytes(log_.Encode());
+  return extras;
+}
+
+void DrawManager::PaintChanged() {
+  if (Drawing) drafts_.Changed(Now());
+}
+
+void DrawManager::KeepDrafts() {
+  if (std::optional<std::string> record = drafts_.TakeEncoded(); record && draftPicture_ >= 0)
+    if (!TextureStore::WriteRecord(DraftRecordKey(draftPicture_), *record))
+      platform::log::Warn("draft.not_kept", "the draft of picture " + std::to_string(draftPicture_) +
+                                                " could not be stored; the last one stored is kept");
+  // A draft is not read back in the middle of a stroke.
+  const bool touching = platform::Engine::Current().input().GetMouseButton(0);
+  if (!renderTexture_ || !drafts_.Due(Now()) || touching || replay_.active) return;
+  drafts_.Start(Now(), renderTexture_->ReadPixels(), CurrentExtras(true));
+}
+
+void DrawManager::KeepDraftNow() {
+  if (draftPicture_ < 0) return;
+  if (std::optional<std::string> record = drafts_.WaitEncoded())
+    TextureStore::WriteRecord(DraftRecordKey(draftPicture_), *record);
+  if (!drafts_.dirty() || !renderTexture_ || replay_.active) return;
+  drafts_.Discard();
+  const std::optional<std::string> record = EncodeArtworkRecord(renderTexture_->ReadPixels(), CurrentExtras(true));
+  if (!record || !TextureStore::WriteRecord(DraftRecordKey(draftPicture_), *record))
+    platform::log::Warn("draft.not_kept", "the draft of picture " + std::to_string(draftPicture_) +
+                                              " could not be stored; the last one stored is kept");
+}
+
+void DrawManager::DropDraft() {
+  drafts_.Discard();
+  if (draftPicture_ >= 0) TextureStore::Delete(DraftRecordKey(draftPicture_));
+}
+
+bool DrawManager::OpenStoredRecord(const std::string& finishedKey, const std::string& draftKey) {
+  const std::optional<ArtworkExtras> draft = TextureStore::ReadExtras(draftKey);
+  const std::optional<ArtworkExtras> finished = TextureStore::ReadExtras(finishedKey);
+  const bool fromDraft = DraftIsNewer(draft, finished);
+  // The newer record first; a damaged one gives way to the other.
+  const std::string& first = fromDraft ? draftKey : finishedKey;
+  const std::string& second = fromDraft ? finishedKey : draftKey;
+  const std::optional<ArtworkExtras>& firstExtras = fromDraft ? draft : finished;
+  const std::optional<ArtworkExtras>& secondExtras = fromDraft ? finished : draft;
+  const std::optional<ArtworkExtras>* extras = &firstExtras;
+  std::unique_ptr<platform::Texture> stored = TextureStore::ReadTextureFromStore(first);
+  if (!stored && (!fromDraft || finished)) {
+    stored = TextureStore::ReadTextureFromStore(second);
+    extras = &secondExtras;
+  }
+  if (!stored) return false;
+  // A record of another size is scaled to the layer by the full-target pass.
+  platform::Graphics::Blit(*stored, renderTexture_.get());
+  log_.Reset();
+  logFromBlank_ = false;
+  if (*extras && !(*extras)->strokes.empty())
+    if (auto bytes = platform::InflateBytes((*extras)->strokes, kMaxStrokeBytes))
+      if (auto log = StrokeLog::Decode(*bytes)) {
+        log_ = std::move(*log);
+        logFromBlank_ = true;
+      }
+  return true;
+}
+
+void DrawManager::ApplicationPause(bool paused) {
+  if (paused) KeepDraftNow();
+}
+
+void DrawManager::ApplicationQuit() { KeepDraftNow(); }
+
+}  // namespace tintora

@@ -1,0 +1,197 @@
+// DrawManager: the timelapse. A replay plays the picture's stroke log back
+// on the paint layer from a blank page, spread over ReplaySeconds whatever
+// the number of strokes, with the same steps painting took (snapshots for
+// undo and redo included); the page is then exactly as it was. Saving the
+// timelapse plays the log back at once, takes TimelapseFrames pictures of
+// the finished look on the way, and writes them as an animated PNG.
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <system_error>
+
+#include "painting/draw_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/gfx/graphics.h"
+#include "platform/gfx/material.h"
+#include "platform/gfx/render_target.h"
+#include "platform/gfx/texture.h"
+#include "platform/store/apng_codec.h"
+
+namespace tintora {
+
+namespace {
+
+double Now() { return platform::Engine::Current().clock().unscaledTime(); }
+
+// "Timelapse HH-mm-ss_dd-MM-yy.png" at the local time, with " (2)", " (3)"
+// ... before ".png" when the name is taken.
+std::filesystem::path FreeName(const std::filesystem::path& folder) {
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%H-%M-%S_%d-%m-%y", &local);
+  const std::string base = std::string("Timelapse ") + stamp;
+  std::filesystem::path path = folder / (base + ".png");
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(path, ec) && n < 1000; ++n)
+    path = folder / (base + " (" + std::to_string(n) + ").png");
+  return path;
+}
+
+// Writes the bytes under a temporary name in the same folder and renames it,
+// so that a crash never leaves half a file under the final name.
+bool WriteWhole(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  const std::filesystem::path temp = path.parent_path() / ("." + path.filename().string() + ".part");
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+      std::filesystem::remove(temp, ec);
+      return false;
+    }
+  }
+  std::filesystem::rename(temp, path, ec);
+  if (ec) std::filesystem::remove(temp, ec);
+  return !ec;
+}
+
+}  // namespace
+
+void DrawManager::ReplayEvent(const StrokeEvent& e) {
+  if (!renderTexture_) return;
+  switch (e.kind) {
+    case StrokeEvent::Kind::Begin:
+      replayRedo_.Clear();
+      replayUndo_.Push(*renderTexture_);
+      ApplyLook(e.look);
+      FillMask(e.texel, e.texel);
+      if (blitMaterial_) {
+        blitMaterial_->SetTexture("_MaskTex", FinalTex_.get());
+        blitMaterial_->SetVector("_FirstPos", {e.texel.x, e.texel.y, 0, 0});
+      }
+      Line(e.texel, e.texel);
+      replay_.last = e.texel;
+      break;
+    case StrokeEvent::Kind::Segment:
+      if (playMode == PlayMode::Paint || playMode == PlayMode::Pattern) Line(e.texel, replay_.last);
+      replay_.last = e.texel;
+      break;
+    case StrokeEvent::Kind::Undo:
+      if (replayUndo_.empty()) break;
+      replayRedo_.Push(*renderTexture_);
+      replayUndo_.Pop(*renderTexture_);
+      break;
+    case StrokeEvent::Kind::Redo:
+      if (replayRedo_.empty()) break;
+      replayUndo_.Push(*renderTexture_);
+      replayRedo_.Pop(*renderTexture_);
+      break;
+    case StrokeEvent::Kind::Clear:
+      if (MaskTex_) platform::Graphics::Blit(*MaskTex_, renderTexture_.get());
+      replayUndo_.Clear();
+      replayRedo_.Clear();
+      break;
+  }
+}
+
+// The page blank, the tool look kept aside, the snapshots of the replay empty.
+bool DrawManager::BeginPlayback() {
+  if (replay_.active || !renderTexture_ || !MaskTex_ || log_.empty() || !logFromBlank_) return false;
+  beforeReplay_ = platform::RenderTarget::Create(
+      {.width = renderTexture_->width(), .height = renderTexture_->height(), .depth = false});
+  if (!beforeReplay_) return false;
+  platform::Graphics::CopyTexture(*renderTexture_, *beforeReplay_);
+  replay_.restore = CurrentLook();
+  replay_.next = 0;
+  replayUndo_.Clear();
+  replayRedo_.Clear();
+  platform::Graphics::Blit(*MaskTex_, renderTexture_.get());
+  return true;
+}
+
+// Puts the tools back; the page is the replayed one, checked against what it
+// was (and put back if a replay ever differs).
+void DrawManager::EndPlayback() {
+  ApplyLook(replay_.restore);
+  replayUndo_.Clear();
+  replayRedo_.Clear();
+  if (beforeReplay_ && renderTexture_) {
+    lastReplayMatched_ = renderTexture_->ReadPixels().rgba == beforeReplay_->ReadPixels().rgba;
+    if (!lastReplayMatched_) {
+      platform::log::Warn("timelapse.differs", "the replayed page differs from the painted one; the painted one is kept");
+      platform::Graphics::CopyTexture(*beforeReplay_, *renderTexture_);
+    }
+  }
+  beforeReplay_.reset();
+}
+
+void DrawManager::Replay() {
+  if (!BeginPlayback()) return;
+  replay_.active = true;
+  replay_.started = Now();
+  replayHidSharePanel_ = SharePanel && SharePanel->activeSelf();
+  if (replayHidSharePanel_) SharePanel->SetActive(false);
+}
+
+void DrawManager::StepReplay() {
+  const float duration = log_.duration();
+  const double elapsed = Now() - replay_.started;
+  const double upTo = ReplaySeconds > 0 && duration > 0 ? elapsed / ReplaySeconds * duration : 1e300;
+  const auto& events = log_.events();
+  while (replay_.next < events.size() && events[replay_.next].time <= upTo) ReplayEvent(events[replay_.next++]);
+  if (replay_.next >= events.size()) EndReplay();
+}
+
+void DrawManager::EndReplay() {
+  replay_.active = false;
+  EndPlayback();
+  if (replayHidSharePanel_ && SharePanel) SharePanel->SetActive(true);
+  replayHidSharePanel_ = false;
+}
+
+std::optional<std::filesystem::path> DrawManager::SaveTimelapse() {
+  if (ArtFolder.empty() || !FinalMaterial_ || !BeginPlayback()) {
+    platform::log::Warn("timelapse.not_saved", "this picture has no timelapse to save");
+    return std::nullopt;
+  }
+  const int w = std::max(1, std::min(TimelapseWidth, TextureDimensions.w));
+  const int h = std::max(1, TextureDimensions.h * w / std::max(1, TextureDimensions.w));
+  auto frameTarget = platform::RenderTarget::Create({.width = w, .height = h, .depth = false});
+  const int count = std::max(2, TimelapseFrames);
+  std::vector<platform::PixelImage> images;
+  images.reserve(static_cast<std::size_t>(count));
+  const auto& events = log_.events();
+  const float duration = log_.duration();
+  BindLayers();
+  for (int k = 1; k <= count && frameTarget; ++k) {
+    // Frame k shows every stroke up to k/count of the colouring's time (the
+    // last frame all of them).
+    const double upTo = k == count ? 1e300 : duration * k / count;
+    while (replay_.next < events.size() && events[replay_.next].time <= upTo) ReplayEvent(events[replay_.next++]);
+    platform::Graphics::Blit(*renderTexture_, frameTarget.get(), FinalMaterial_.get(), 0);
+    images.push_back(frameTarget->ReadPixels());
+  }
+  EndPlayback();
+  if (static_cast<int>(images.size()) != count) return std::nullopt;
+  std::vector<platform::ApngFrame> frames;
+  const int frameMs = std::max(1, static_cast<int>(ReplaySeconds * 1000.f / static_cast<float>(count)));
+  for (const auto& image : images) frames.push_back({&image, frameMs});
+  frames.back().delayMs = 2000;  // the finished picture stays a moment before it starts again
+  const std::optional<std::vector<std::uint8_t>> file = platform::EncodeApng(frames);
+  const std::filesystem::path path = FreeName(ArtFolder);
+  if (!file || !WriteWhole(path, *file)) {
+    platform::log::Warn("timelapse.not_saved", "the timelapse could not be written to " + path.string());
+    return std::nullopt;
+  }
+  platform::log::Info("timelapse saved " + path.string());
+  return path;
+}
+
+}  // namespace tintora

@@ -1,0 +1,37 @@
+#include "painting/snapshot_stack.h"
+
+#include "platform/gfx/graphics.h"
+#include "platform/gfx/render_target.h"
+
+namespace tintora {
+
+SnapshotStack::SnapshotStack(int capacity) : capacity_(capacity) {}
+SnapshotStack::~SnapshotStack() = default;
+SnapshotStack::SnapshotStack(SnapshotStack&&) noexcept = default;
+SnapshotStack& SnapshotStack::operator=(SnapshotStack&&) noexcept = default;
+
+bool SnapshotStack::Push(const platform::RenderTarget& layer) {
+  if (capacity_ <= 0) return false;
+  std::unique_ptr<platform::RenderTarget> copy;
+  if (static_cast<int>(items_.size()) >= capacity_) {
+    copy = std::move(items_.front());
+    items_.erase(items_.begin());
+    if (copy->width() != layer.width() || copy->height() != layer.height()) copy.reset();
+  }
+  if (!copy) copy = platform::RenderTarget::Create({.width = layer.width(), .height = layer.height(), .depth = false});
+  if (!copy) return false;
+  platform::Graphics::CopyTexture(layer, *copy);
+  items_.push_back(std::move(copy));
+  return true;
+}
+
+bool SnapshotStack::Pop(platform::RenderTarget& layer) {
+  if (items_.empty()) return false;
+  platform::Graphics::CopyTexture(*items_.back(), layer);
+  items_.pop_back();
+  return true;
+}
+
+void SnapshotStack::Clear() { items_.clear(); }
+
+}  // namespace tintora
