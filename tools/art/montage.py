@@ -6,7 +6,7 @@ order (numbered as the catalogue numbers them), every sticker on a card, and
 every pattern tiled two by two at half size so that a seam would show. The
 order comes from the PICTURES, STICKERS and PATTERNS lists in
 tools/make-scenes; a built PNG missing from its list is shown at the end of
-its section, marked "not in the catalogue", and a listed name without a PNG
+its section, marked "unlisted", and a listed name without a PNG
 is reported.
 
 The sheet is an SVG that embeds the PNGs, rendered by rsvg-convert, so the
@@ -56,7 +56,7 @@ def ordered(folder, listed, only, problems, kind):
             problems.append(f"{kind} {name} is in the catalogue but {folder}/{name}.png is missing")
             continue
         out.append((f"{i}  {name}", built.pop(name), True))
-    out += [(f"{name} (not in the catalogue)", path, False) for name, path in built.items()]
+    out += [(f"{name} (unlisted)", path, False) for name, path in built.items()]
     if only:
         out = [e for e in out if e[1].stem in only]
     return out
