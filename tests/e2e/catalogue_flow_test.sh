@@ -54,7 +54,7 @@ done
 cmp -s thumb_before.png thumb_after.png && fail "thumbnail 3 did not change when its picture was finished"
 [[ "$(stored image_3 | base64 -d 2>/dev/null | head -c 8 | od -An -tx1 | tr -d ' \n')" == "89504e470d0a1a0a" ]] ||
   fail "image_3 is not the Base64 of a PNG"
-[[ "$(stored LockedImage)" == "4" ]] || fail "the first run stored the lock list \"$(stored LockedImage)\", not \"4\""
+[[ "$(stored LockedImage)" == "4;10;13;17;19;25;28;33;37;42" ]] || fail "the first run stored the lock list \"$(stored LockedImage)\""
 [[ "$(stored MusicStat)" == "True" ]] || fail "the music switch did not store MusicStat=True"
 [[ "$(stored SoundStatut)" == "False" ]] || fail "the first run did not store SoundStatut=False"
 

@@ -363,7 +363,7 @@ struct SceneFileBuild::State {
         stage = Stage::Decode;
         break;
       case Stage::Decode:
-        if (prefetch && !wait && !prefetch->finished()) return;
+        if (prefetch && !wait && desc.componentsPerSlice == 0 && !prefetch->finished()) return;
         if (prefetch) prepared = prefetch->Take();
         prefetch.reset();
         ctx.SetPrepared(&prepared);
@@ -376,8 +376,13 @@ struct SceneFileBuild::State {
         break;
       case Stage::Components: {
         const auto until = std::chrono::steady_clock::now() + desc.slice;
-        while (builder.NextComponent())
-          if (!wait && std::chrono::steady_clock::now() >= until) return;
+        int read = 0;
+        while (builder.NextComponent()) {
+          if (wait) continue;
+          if (desc.componentsPerSlice > 0 ? ++read >= desc.componentsPerSlice
+                                          : std::chrono::steady_clock::now() >= until)
+            return;
+        }
         stage = Stage::References;
         break;
       }

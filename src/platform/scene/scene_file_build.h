@@ -32,6 +32,11 @@ struct SceneBuildDesc {
   int decodeThreads = 0;
   // How long one slice of component reading may run.
   std::chrono::microseconds slice{6000};
+  // Repeatable slices for runs on a fixed clock: each slice reads this many
+  // components and waits for the image decodes rather than checking on
+  // them, so the same run takes the same frames whatever the machine.
+  // 0: slices by time, as above.
+  int componentsPerSlice = 0;
 };
 
 class SceneFileBuild {

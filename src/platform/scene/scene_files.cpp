@@ -4,6 +4,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/scene/scene_file_build.h"
 
@@ -16,7 +17,8 @@ class FileBuild final : public SceneBuild {
  public:
   FileBuild(const std::filesystem::path& file, Scene& scene, const ComponentRegistry& registry,
             const SceneFilesDesc& desc)
-      : build_(file, scene, registry, SceneBuildDesc{.load = desc.load, .decodeThreads = DecodeThreads()}),
+      : build_(file, scene, registry,
+               SceneBuildDesc{.load = desc.load, .decodeThreads = DecodeThreads(), .componentsPerSlice = FixedSlice()}),
         onError_(desc.onError) {}
 
   float Step() override {
@@ -30,6 +32,12 @@ class FileBuild final : public SceneBuild {
   }
 
  private:
+  // A run on a fixed clock (tests, scripted runs) loads in the same frames
+  // every time.
+  static int FixedSlice() {
+    return Engine::Exists() && Engine::Current().clock().fixedStep() ? kComponentsPerFixedSlice : 0;
+  }
+  static constexpr int kComponentsPerFixedSlice = 150;
   static int DecodeThreads() {
     const unsigned n = std::thread::hardware_concurrency();
     return static_cast<int>(std::clamp(n > 1 ? n - 1 : 1u, 1u, 8u));
