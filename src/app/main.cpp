@@ -25,6 +25,7 @@
 #include "platform/services/url_opener.h"
 #include "platform/store/data_folder.h"
 #include "platform/store/preference_store.h"
+#include "painting/draw_manager.h"
 #include "painting/texture_store.h"
 #include "sound/sound_manager.h"
 
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
   tintora::SoundManager::SetPreferences(preferences.get());
   tintora::TextureStore::SetStore(preferences.get());
   platform::Service<platform::PreferenceStore>::Set(preferences.get());
+  tintora::DrawManager::ArtFolder = *dataDir / "My Art";
 
   // The phone's services, as the desktop has them. A headless run has no
   // desktop to open addresses on: they are logged instead.

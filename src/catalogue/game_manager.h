@@ -143,6 +143,8 @@ class GameManager : public Selection {
   // Fades to `change`, run under the covered screen, with `end` after.
   void FadeTo(std::function<void()> change, std::function<void()> end = {});
   void SlideSettings(float x);
+  // Shows on thumbnail `id` whether the picture has a draft in progress.
+  void RefreshDraftMark(int id);
   // A uniformly random index below `count` (count > 0).
   int RandomIndex(int count);
 

@@ -76,6 +76,7 @@ void GameManager::LoadImage() {
     if (SetImage* set = item->GetComponent<SetImage>()) {
       set->ChargeImage(texture, record.Ads, record.Locked, record.URL);
       set->ID = id;
+      set->ShowDraft(TextureStore::HasNewerDraft(id));
     }
   }
   if (const auto* layout = grid.GetComponent<platform::GridLayoutGroup>())

@@ -6,6 +6,9 @@
 #include "catalogue/records/image_manager.h"
 #include "catalogue/set_image.h"
 #include "painting/draw_manager.h"
+#include "painting/texture_store.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -97,7 +100,9 @@ void GameManager::UnlockImage() {
 void GameManager::Back_To_GroupImage() {
   FadeTo(
       [this] {
+        // Leaving the paint screen keeps its draft; the thumbnail says so.
         Show(PaintPanel, false);
+        RefreshDraftMark(SelectedImageID());
         Show(GroupImagePanel, true);
         Show(SharePanel, false);
         Show(BG2, false);
@@ -106,6 +111,12 @@ void GameManager::Back_To_GroupImage() {
       },
       [this] { VerifyAdverts.Invoke(); });
   RequestInterstitial.Invoke();
+}
+
+void GameManager::RefreshDraftMark(int id) {
+  platform::RectTransform* content = scrollImages ? scrollImages->content.Get() : nullptr;
+  platform::SceneObject* item = content ? content->object().Find("Item" + std::to_string(id)) : nullptr;
+  if (SetImage* set = item ? item->GetComponent<SetImage>() : nullptr) set->ShowDraft(TextureStore::HasNewerDraft(id));
 }
 
 void GameManager::Back_To_Main() {

@@ -112,6 +112,7 @@ void RegisterFlowParts(platform::ComponentRegistry& registry) {
       .Field("Ad", &SetImage::Ad)
       .Field("AdIcon", &SetImage::AdIcon)
       .Field("URL", &SetImage::URL)
+      .Field("DraftIcon", &SetImage::DraftIcon)
       .Method("Unlock", &SetImage::Unlock);
   registry.Register<DisablePanel>("DisablePanel")
       .Field("image", &DisablePanel::image)

@@ -27,6 +27,10 @@ void SetImage::ChargeImage(const platform::TextureSource* _sprite, bool isAd, bo
   if (isLocked && LockedIcon) LockedIcon->SetActive(true);
 }
 
+void SetImage::ShowDraft(bool inProgress) {
+  if (DraftIcon) DraftIcon->SetActive(inProgress);
+}
+
 void SetImage::Unlock() {
   if (AdIcon) AdIcon->SetActive(false);
   if (LockedIcon) LockedIcon->SetActive(false);

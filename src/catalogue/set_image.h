@@ -37,6 +37,8 @@ class SetImage : public platform::Component, public platform::IPointerClickHandl
   bool Ad = false;
   platform::SceneObject* AdIcon = nullptr;      // the link badge
   std::string URL;
+  // The "in progress" mark: the picture has a draft newer than its artwork.
+  platform::SceneObject* DraftIcon = nullptr;
 
   // Fills the item: the texture, the link flag and address, the lock flag,
   // and the badges they call for (both may show).
@@ -44,6 +46,8 @@ class SetImage : public platform::Component, public platform::IPointerClickHandl
   // Clears both flags and badges and shakes the item after 0.2 s; the item
   // ends at scale exactly 1.
   void Unlock();
+  // Shows or hides the "in progress" mark.
+  void ShowDraft(bool inProgress);
 
   void OnPointerClick(platform::PointerEventData& data) override;
 };

@@ -383,7 +383,10 @@ class DrawManager : public platform::Component {
     double started = 0;
     StrokeLook restore;  // the tool look to put back afterwards
     platform::Vec2 last;
+    std::vector<float> times;  // each event's moment in the replay, pauses shortened
   };
+  // The longest pause between two strokes that a replay keeps, in seconds.
+  static constexpr float kReplayMaxPause = 0.5f;
 
   SnapshotStack redo_{kMaxUndo};
   StrokeLog log_;

@@ -110,6 +110,7 @@ bool DrawManager::BeginPlayback() {
   platform::Graphics::CopyTexture(*renderTexture_, *beforeReplay_);
   replay_.restore = CurrentLook();
   replay_.next = 0;
+  replay_.times = log_.PlaybackTimes(kReplayMaxPause);
   replayUndo_.Clear();
   replayRedo_.Clear();
   platform::Graphics::Blit(*MaskTex_, renderTexture_.get());
@@ -141,11 +142,11 @@ void DrawManager::Replay() {
 }
 
 void DrawManager::StepReplay() {
-  const float duration = log_.duration();
+  const float duration = replay_.times.empty() ? 0.f : replay_.times.back();
   const double elapsed = Now() - replay_.started;
   const double upTo = ReplaySeconds > 0 && duration > 0 ? elapsed / ReplaySeconds * duration : 1e300;
   const auto& events = log_.events();
-  while (replay_.next < events.size() && events[replay_.next].time <= upTo) ReplayEvent(events[replay_.next++]);
+  while (replay_.next < events.size() && replay_.times[replay_.next] <= upTo) ReplayEvent(events[replay_.next++]);
   if (replay_.next >= events.size()) EndReplay();
 }
 
@@ -168,13 +169,13 @@ std::optional<std::filesystem::path> DrawManager::SaveTimelapse() {
   std::vector<platform::PixelImage> images;
   images.reserve(static_cast<std::size_t>(count));
   const auto& events = log_.events();
-  const float duration = log_.duration();
+  const float duration = replay_.times.back();
   BindLayers();
   for (int k = 1; k <= count && frameTarget; ++k) {
-    // Frame k shows every stroke up to k/count of the colouring's time (the
+    // Frame k shows every stroke up to k/count of the replay's time (the
     // last frame all of them).
-    const double upTo = k == count ? 1e300 : duration * k / count;
-    while (replay_.next < events.size() && events[replay_.next].time <= upTo) ReplayEvent(events[replay_.next++]);
+    const double upTo = k == count ? 1e300 : static_cast<double>(duration) * k / count;
+    while (replay_.next < events.size() && replay_.times[replay_.next] <= upTo) ReplayEvent(events[replay_.next++]);
     platform::Graphics::Blit(*renderTexture_, frameTarget.get(), FinalMaterial_.get(), 0);
     images.push_back(frameTarget->ReadPixels());
   }

@@ -167,6 +167,8 @@ void DrawManager::Valide() {
 
   if (ShareRawimage) ShareRawimage->texture = ShareTexture.get();
   ShowFinishOutcome(kept);
+  // The timelapse needs the whole story of the page from blank.
+  if (TimelapseControls) TimelapseControls->SetActive(kept && logFromBlank_ && !log_.empty() && !log_.full());
   if (SharePanel) SharePanel->SetActive(true);
   if (!kept) return;
   if (Selection::current)

@@ -1,5 +1,6 @@
 #include "painting/stroke_log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -75,6 +76,18 @@ void StrokeLog::Segment(float time, platform::Vec2 texel) { Add({StrokeEvent::Ki
 void StrokeLog::Undo(float time) { Add({StrokeEvent::Kind::Undo, time, {}, {}}); }
 void StrokeLog::Redo(float time) { Add({StrokeEvent::Kind::Redo, time, {}, {}}); }
 void StrokeLog::Clear(float time) { Add({StrokeEvent::Kind::Clear, time, {}, {}}); }
+
+std::vector<float> StrokeLog::PlaybackTimes(float maxGap) const {
+  std::vector<float> times;
+  times.reserve(events_.size());
+  float t = 0, previous = events_.empty() ? 0.f : events_.front().time;
+  for (const StrokeEvent& e : events_) {
+    t += std::min(e.time - previous, maxGap);
+    previous = e.time;
+    times.push_back(t);
+  }
+  return times;
+}
 
 std::vector<std::uint8_t> StrokeLog::Encode() const {
   Writer w;

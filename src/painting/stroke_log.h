@@ -60,6 +60,10 @@ class StrokeLog {
   bool empty() const { return events_.empty(); }
   // The time of the last event (0 when empty).
   float duration() const { return events_.empty() ? 0.f : events_.back().time; }
+  // Each event's time with every pause between two events shortened to at
+  // most `maxGap` seconds: the pace of a replay, which skips the moments
+  // nothing was painted. The last entry is the replay's length.
+  std::vector<float> PlaybackTimes(float maxGap) const;
   // True once an event was refused because the log was full.
   bool full() const { return full_; }
 

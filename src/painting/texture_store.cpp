@@ -48,6 +48,11 @@ std::optional<ArtworkExtras> TextureStore::ReadExtras(std::string_view tag) {
   return ReadArtworkExtras(*record);
 }
 
+bool TextureStore::HasNewerDraft(std::int32_t id) {
+  if (!g_store || !g_store->HasKey(DraftRecordKey(id))) return false;
+  return DraftIsNewer(ReadExtras(DraftRecordKey(id)), ReadExtras(ArtworkRecordKey(id)));
+}
+
 std::unique_ptr<platform::Texture> TextureStore::ReadTextureFromStore(std::string_view tag) {
   if (!g_store) return nullptr;
   const auto record = g_store->FindString(tag);

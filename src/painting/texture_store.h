@@ -10,6 +10,7 @@
 // read finds nothing.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +44,9 @@ class TextureStore {
   // The extras of the record under `tag` (see artwork_record.h), without
   // decoding its pixels; std::nullopt when there is none or it is refused.
   static std::optional<ArtworkExtras> ReadExtras(std::string_view tag);
+  // Whether picture `id` has a draft newer than its finished record (it
+  // opens from the draft; its thumbnail says it is in progress).
+  static bool HasNewerDraft(std::int32_t id);
   // A new texture (no mip levels, bilinear) decoded from the value under
   // `tag`, taking the stored image's size; nullptr when there is none or it
   // is refused.

@@ -1,0 +1,168 @@
+// Drafts of unfinished paint: when they are written, what opening a picture
+// takes, and that finishing, clearing and failing writes lose nothing.
+#include <gtest/gtest.h>
+
+#include "paint_fixture.h"
+#include "painting/draft_keeper.h"
+#include "painting/texture_store.h"
+#include "platform/core/log.h"
+#include "platform/store/preference_store.h"
+#include "support/failing_vfs.h"
+
+namespace paint_test {
+namespace {
+
+using tintora::DraftKeeper;
+using tintora::DraftRecordKey;
+
+constexpr platform::Color kRed{1, 0, 0, 1};
+
+// [SECTION] when a draft is due
+
+struct DueCase {
+  const char* name;
+  std::vector<double> changes;  // moments the paint changed
+  double write;                 // a write started then (< 0: none)
+  double at;
+  bool due;
+};
+
+class DraftDue : public testing::TestWithParam<DueCase> {};
+
+TEST_P(DraftDue, AfterTheQuietTimeOrTheLongestUnsavedTimeAtMostOnceASecond) {
+  const DueCase& c = GetParam();
+  DraftKeeper keeper;
+  bool started = false;
+  for (double t : c.changes) {
+    if (c.write >= 0 && !started && t > c.write) {
+      keeper.Start(c.write, platform::PixelImage{1, 1, {0, 0, 0, 0}}, {});
+      keeper.WaitEncoded();
+      started = true;
+    }
+    keeper.Changed(t);
+  }
+  EXPECT_EQ(keeper.Due(c.at), c.due);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DraftDue,
+    testing::Values(DueCase{"Untouched", {}, -1, 10, false},
+                    DueCase{"StillForNearlyTwoSeconds", {1}, -1, 2.9, false},
+                    DueCase{"StillForTwoSeconds", {1}, -1, 3.0, true},
+                    DueCase{"PaintingOnForTwoSeconds", {0, 0.5, 1, 1.5, 2}, -1, 2.0, true},
+                    DueCase{"JustWritten", {0, 2.5}, 2.4, 2.9, false},
+                    DueCase{"WrittenASecondAgo", {0, 0.2, 2.5, 3.0, 3.5, 4.0, 4.6}, 2.4, 4.6, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// [SECTION] drafts in the store
+
+class DraftTest : public PaintTest {
+ protected:
+  void Stroke(float x) {
+    PlainBrush(kRed, 3);
+    Down({x, 10});
+    Move({x, 30});
+    Up({x, 30});
+  }
+  std::optional<std::string> Draft() { return store_->FindString(DraftRecordKey(5)); }
+  std::vector<std::uint8_t> DraftPixels() {
+    const auto image = tintora::DecodeArtworkRecord(*Draft());
+    return image ? image->rgba : std::vector<std::uint8_t>{};
+  }
+  std::vector<std::uint8_t> PageBytes() {
+    const auto pixels = PaintPixels();
+    const auto* p = reinterpret_cast<const std::uint8_t*>(pixels.data());
+    return {p, p + pixels.size() * 4};
+  }
+  // Waits for the draft writer, a frame at a time (0.1 s each).
+  void AwaitDraft() {
+    for (int i = 0; i < 40 && !Draft(); ++i) Frames(1);
+  }
+};
+
+TEST_F(DraftTest, TheUnfinishedPaintIsKeptAfterItRestsAndComesBackWhenThePictureOpens) {
+  Stroke(10);
+  Frames(15);  // 1.5 s: not yet
+  EXPECT_FALSE(Draft());
+  AwaitDraft();
+  ASSERT_TRUE(Draft());
+  const auto page = PageBytes();
+  EXPECT_EQ(DraftPixels(), page);
+  const auto extras = tintora::ReadArtworkExtras(*Draft());
+  ASSERT_TRUE(extras && extras->savedAtMs);
+  EXPECT_FALSE(extras->strokes.empty()) << "the draft carries the strokes for the timelapse";
+
+  dm().Play();  // the picture opened again
+  EXPECT_EQ(PageBytes(), page);
+  EXPECT_TRUE(dm().strokesFromBlank());
+  EXPECT_EQ(dm().strokes().events().size(), 2u) << "the touch-down and its one segment";
+  EXPECT_TRUE(tintora::TextureStore::HasNewerDraft(5));
+}
+
+TEST_F(DraftTest, LeavingThePaintScreenWritesTheDraftAtOnce) {
+  Stroke(10);
+  panel_->SetActive(false);
+  ASSERT_TRUE(Draft());
+  panel_->SetActive(true);
+  dm().Play();
+  EXPECT_EQ(DraftPixels(), PageBytes());
+}
+
+TEST_F(DraftTest, TheNewerOfTheDraftAndTheFinishedRecordOpens) {
+  const int n = kW * kH * 4;
+  const platform::PixelImage grey{kW, kH, std::vector<std::uint8_t>(n, 90)}, pale{kW, kH, std::vector<std::uint8_t>(n, 230)};
+  auto write = [](const char* key, const platform::PixelImage& image, std::int64_t stamp) {
+    ASSERT_TRUE(tintora::TextureStore::WriteRecord(key, *tintora::EncodeArtworkRecord(image, {.savedAtMs = stamp})));
+  };
+  write("draft_5", grey, 1000);
+  write("image_5", pale, 2000);
+  dm().Play();
+  EXPECT_EQ(PageBytes(), pale.rgba) << "the finished record is newer";
+  EXPECT_FALSE(tintora::TextureStore::HasNewerDraft(5));
+  write("draft_5", grey, 3000);
+  dm().Play();
+  EXPECT_EQ(PageBytes(), grey.rgba) << "the draft is newer";
+  EXPECT_TRUE(tintora::TextureStore::HasNewerDraft(5));
+}
+
+TEST_F(DraftTest, FinishingAndClearingDropTheDraft) {
+  Stroke(10);
+  AwaitDraft();
+  ASSERT_TRUE(Draft());
+  dm().Valide();
+  EXPECT_FALSE(Draft()) << "finished: the record replaces the draft";
+  const auto record = store_->FindString("image_5");
+  ASSERT_TRUE(record);
+  EXPECT_FALSE(tintora::ReadArtworkExtras(*record)->strokes.empty());
+
+  Stroke(20);
+  AwaitDraft();
+  ASSERT_TRUE(Draft());
+  dm().Clear();
+  EXPECT_FALSE(Draft());
+  Frames(40);
+  EXPECT_FALSE(Draft()) << "a cleared page has nothing to keep";
+}
+
+TEST_F(DraftTest, ADraftThatCannotBeWrittenLosesNothingAlreadyStored) {
+  reliability::FailingVfs vfs;  // before the store, whose connection goes through it
+  testing_support::TempDir dir;
+  auto store = platform::PreferenceStore::Open(dir / "prefs.db");
+  ASSERT_TRUE(store);
+  tintora::TextureStore::SetStore(store.get());
+  Stroke(10);
+  for (int i = 0; i < 40 && !store->FindString("draft_5"); ++i) Frames(1);
+  const auto kept = store->FindString("draft_5");
+  ASSERT_TRUE(kept);
+  Stroke(30);
+  vfs.Fail(SQLITE_FULL);
+  platform::log::Capture log;
+  Frames(40);
+  vfs.Fail(SQLITE_OK);
+  EXPECT_TRUE(log.Has("draft.not_kept"));
+  EXPECT_EQ(store->FindString("draft_5"), kept) << "the last draft stored is still there, whole";
+  tintora::TextureStore::SetStore(store_.get());
+}
+
+}  // namespace
+}  // namespace paint_test

@@ -1,0 +1,241 @@
+// The paint screen's history: redo after undo, the stroke log that the
+// records carry, the replay of a colouring from a blank page, and the
+// timelapse saved as an animated PNG.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "paint_fixture.h"
+#include "painting/stroke_log.h"
+#include "painting/texture_store.h"
+#include "platform/gfx/graphics.h"
+#include "platform/gfx/material.h"
+#include "platform/gfx/render_target.h"
+#include "platform/store/apng_codec.h"
+#include "platform/store/png_codec.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "support/temp_dir.h"
+
+namespace paint_test {
+namespace {
+
+using platform::Color32;
+using tintora::StrokeEvent;
+using tintora::StrokeLog;
+
+constexpr platform::Color kRed{1, 0, 0, 1}, kBlue{0.1f, 0.3f, 1, 1};
+
+class HistoryTest : public PaintTest {
+ protected:
+  void SetUp() override {
+    PaintTest::SetUp();
+    platform::SceneObject& redo = scene().CreateObject("Redo");
+    redo.AddComponent<platform::RectTransform>();
+    auto& image = redo.AddComponent<platform::Image>();
+    image.raycastTarget = false;
+    image.SetMaterial(grey_.get());
+    dm().RedoButton = &redo;
+  }
+  void Stroke(float x) {
+    Down({x, 10});
+    Move({x, 20});
+    Up({x, 20});
+  }
+  void PaintASession();
+  float RedoGrey() {
+    Frames(4);  // the fade has ended
+    auto* image = dm().RedoButton->GetComponent<platform::Image>();
+    return image->materialInstance()->GetFloat("_EffectAmount").value_or(-1);
+  }
+};
+
+// [SECTION] redo
+
+struct RedoStep {
+  enum class Op { Stroke, Undo, Redo } op;
+  int state;      // which page the step leaves: 0 blank, k after the k-th stroke drawn
+  int redoable;   // redo steps left
+};
+
+TEST_F(HistoryTest, RedoBringsBackWhatUndoTookUntilANewStroke) {
+  PlainBrush(kRed, 2);
+  using Op = RedoStep::Op;
+  const RedoStep steps[] = {
+      {Op::Stroke, 1, 0}, {Op::Stroke, 2, 0}, {Op::Stroke, 3, 0}, {Op::Undo, 2, 1}, {Op::Redo, 3, 0},
+      {Op::Undo, 2, 1},   {Op::Undo, 1, 2},   {Op::Redo, 2, 1},   {Op::Redo, 3, 0}, {Op::Redo, 3, 0},
+      {Op::Undo, 2, 1},   {Op::Stroke, 4, 0}, {Op::Redo, 4, 0},   {Op::Undo, 2, 1},
+  };
+  std::vector<std::vector<Color32>> pages{PaintPixels()};
+  int strokes = 0;
+  for (const RedoStep& s : steps) {
+    switch (s.op) {
+      case Op::Stroke: Stroke(6 + 6.f * static_cast<float>(strokes++)); break;
+      case Op::Undo: dm().Undo(); break;
+      case Op::Redo: dm().Redo(); break;
+    }
+    if (static_cast<int>(pages.size()) == s.state) pages.push_back(PaintPixels());
+    ASSERT_LT(s.state, static_cast<int>(pages.size()));
+    EXPECT_TRUE(PaintPixels() == pages[static_cast<std::size_t>(s.state)]) << "after step to page " << s.state;
+    EXPECT_EQ(dm().RedoCount(), s.redoable);
+  }
+  EXPECT_FLOAT_EQ(RedoGrey(), 0) << "one step to redo";
+  dm().Redo();
+  EXPECT_FLOAT_EQ(RedoGrey(), 1) << "nothing left to redo";
+}
+
+TEST_F(HistoryTest, TenUndoneStrokesAllComeBack) {
+  PlainBrush(kRed, 2);
+  for (int k = 0; k < 12; ++k) Stroke(4 + 4.5f * static_cast<float>(k));
+  const auto all = PaintPixels();
+  for (int k = 0; k < 12; ++k) dm().Undo();  // only ten can be undone
+  EXPECT_EQ(dm().RedoCount(), 10);
+  for (int k = 0; k < 12; ++k) dm().Redo();
+  EXPECT_EQ(dm().RedoCount(), 0);
+  EXPECT_TRUE(PaintPixels() == all);
+  dm().Clear();
+  EXPECT_EQ(dm().RedoCount(), 0);
+}
+
+// [SECTION] the stroke log
+
+TEST(StrokeLogCodec, ALogComesBackAsItWasAndDamagedBytesAreRefused) {
+  StrokeLog log;
+  tintora::StrokeLook look;
+  look.color = {0.2f, 0.4f, 0.6f, 1};
+  look.brushSize = 17;
+  look.sticker = 3;
+  look.playMode = tintora::PlayMode::Sticker;
+  log.Begin(0.5f, {10.25f, 3.5f}, look);
+  log.Segment(0.6f, {11.5f, 4});
+  log.Undo(1);
+  log.Redo(1.5f);
+  log.Clear(2);
+  const std::vector<std::uint8_t> bytes = log.Encode();
+  const auto back = StrokeLog::Decode(bytes);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->events(), log.events());
+
+  auto damaged = [&](auto change) {
+    std::vector<std::uint8_t> b = bytes;
+    change(b);
+    return StrokeLog::Decode(b).has_value();
+  };
+  EXPECT_FALSE(damaged([](auto& b) { b[0] = 'X'; })) << "magic";
+  EXPECT_FALSE(damaged([](auto& b) { b.pop_back(); })) << "cut short";
+  EXPECT_FALSE(damaged([](auto& b) { b.push_back(0); })) << "bytes after the last event";
+  EXPECT_FALSE(damaged([](auto& b) { b[4] = 0xFF; b[5] = 0xFF; })) << "a count past the data";
+  EXPECT_FALSE(damaged([](auto& b) { b[8] = 9; })) << "an unknown kind";
+  // The second event's time (0.6) set to 0.1: time would run backwards.
+  EXPECT_FALSE(damaged([&](auto& b) {
+    const float t = 0.1f;
+    std::memcpy(&b[8 + 1 + 4 + 8 + 2 + 4 * 10 + 1], &t, 4);
+  }));
+}
+
+TEST(StrokeLogCodec, PausesAreShortenedForPlayback) {
+  StrokeLog log;
+  log.Begin(1, {}, {});
+  log.Segment(1.2f, {});
+  log.Begin(30, {}, {});  // half a minute of thinking
+  log.Segment(30.1f, {});
+  const auto t = log.PlaybackTimes(0.5f);
+  ASSERT_EQ(t.size(), 4u);
+  EXPECT_FLOAT_EQ(t[0], 0);
+  EXPECT_FLOAT_EQ(t[1], 0.2f);
+  EXPECT_FLOAT_EQ(t[2], 0.7f);
+  EXPECT_NEAR(t[3], 0.8f, 1e-5);
+}
+
+// [SECTION] replay and timelapse
+
+// Brush strokes in plain and glitter paint, a fill, an undo and a redo.
+void HistoryTest::PaintASession() {
+  HistoryTest& t = *this;
+  tintora::DrawManager& dm = this->dm();
+  dm.drawMode = tintora::DrawMode::Brush;
+  dm.ColorMode(true);
+  dm.BrushSize_ = 3;
+  dm.color_ = kRed;
+  t.Down({8, 8});
+  t.Move({20, 14});
+  t.Move({30, 30});
+  t.Up({30, 30});
+  dm.GlitterMode(true);
+  dm.color_ = kBlue;
+  dm.BrushSize_ = 1000;  // the fill tool's whole-page brush
+  dm.drawMode = tintora::DrawMode::Fill;
+  t.Down({50, 10});
+  t.Up({50, 10});
+  dm.Undo();
+  dm.Redo();
+  dm.drawMode = tintora::DrawMode::Brush;
+  dm.BrushSize_ = 2;
+  t.Down({50, 40});
+  t.Move({58, 30});
+  t.Up({58, 30});
+}
+
+TEST_F(HistoryTest, AReplayPaintsThePageAgainPixelForPixelFromBlank) {
+  PaintASession();
+  const auto painted = PaintPixels();
+  ASSERT_GT(ChangedPixels(), 100);
+  ASSERT_TRUE(dm().strokesFromBlank());
+  EXPECT_EQ(dm().strokes().events().front().kind, StrokeEvent::Kind::Begin);
+  dm().ReplaySeconds = 1;
+  dm().Replay();
+  ASSERT_TRUE(dm().replaying());
+  Frames(1);
+  EXPECT_FALSE(PaintPixels() == painted) << "the replay starts from a blank page";
+  Down({40, 20});  // a touch during the replay paints nothing
+  Up({40, 20});
+  Frames(12);
+  EXPECT_FALSE(dm().replaying());
+  EXPECT_TRUE(dm().lastReplayMatched());
+  EXPECT_TRUE(PaintPixels() == painted);
+  EXPECT_EQ(dm().drawMode, tintora::DrawMode::Brush) << "the tool is as it was";
+  EXPECT_EQ(dm().BrushSize_, 2);
+}
+
+TEST_F(HistoryTest, TheTimelapseIsAnAnimatedPngEndingOnTheArtwork) {
+  testing_support::TempDir art;
+  tintora::DrawManager::ArtFolder = art.path();
+  PaintASession();
+  dm().TimelapseFrames = 6;
+  const auto path = dm().SaveTimelapse();
+  tintora::DrawManager::ArtFolder.clear();
+  ASSERT_TRUE(path);
+  EXPECT_EQ(path->parent_path(), art.path());
+  EXPECT_EQ(path->filename().string().rfind("Timelapse ", 0), 0u);
+  std::ifstream in(*path, std::ios::binary);
+  const std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)), {});
+  const auto frames = platform::SplitApngFrames(file);
+  ASSERT_TRUE(frames);
+  ASSERT_EQ(frames->size(), 6u);
+  // The last frame is the finished look: the paint layer through the final material.
+  auto target = platform::RenderTarget::Create({.width = kW, .height = kH});
+  platform::Graphics::Blit(*dm().renderTexture_, target.get(), final_.get(), 0);
+  const platform::PixelImage artwork = target->ReadPixels();
+  const auto last = platform::DecodePng(frames->back());
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->rgba, artwork.rgba);
+  const auto first = platform::DecodePng(frames->front());
+  ASSERT_TRUE(first);
+  EXPECT_NE(first->rgba, artwork.rgba) << "the first frame shows only the start";
+  EXPECT_TRUE(dm().lastReplayMatched()) << "the page is left as it was";
+}
+
+TEST_F(HistoryTest, APictureOpenedFromAnOldRecordWithoutStrokesHasNoTimelapse) {
+  platform::PixelImage old{kW, kH, std::vector<std::uint8_t>(kW * kH * 4, 200)};
+  ASSERT_TRUE(tintora::TextureStore::WriteRecord("image_5", *tintora::EncodeArtworkRecord(old)));
+  dm().Play();
+  EXPECT_FALSE(dm().strokesFromBlank());
+  Stroke(10);
+  dm().Replay();
+  EXPECT_FALSE(dm().replaying());
+}
+
+}  // namespace
+}  // namespace paint_test
