@@ -2,6 +2,9 @@
 // takes, and that finishing, clearing and failing writes lose nothing.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "paint_fixture.h"
 #include "painting/draft_keeper.h"
 #include "painting/texture_store.h"
@@ -74,9 +77,15 @@ class DraftTest : public PaintTest {
     const auto* p = reinterpret_cast<const std::uint8_t*>(pixels.data());
     return {p, p + pixels.size() * 4};
   }
-  // Waits for the draft writer, a frame at a time (0.1 s each).
-  void AwaitDraft() {
-    for (int i = 0; i < 40 && !Draft(); ++i) Frames(1);
+  // Runs frames (0.1 s each) until the draft is stored: it is due after
+  // 2 s and then encoded on a worker thread, which takes real time.
+  void AwaitDraft() { AwaitKey(*store_, "draft_5"); }
+  void AwaitKey(platform::PreferenceStore& store, const char* key) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!store.FindString(key) && std::chrono::steady_clock::now() < deadline) {
+      Frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
   }
 };
 
@@ -151,13 +160,17 @@ TEST_F(DraftTest, ADraftThatCannotBeWrittenLosesNothingAlreadyStored) {
   ASSERT_TRUE(store);
   tintora::TextureStore::SetStore(store.get());
   Stroke(10);
-  for (int i = 0; i < 40 && !store->FindString("draft_5"); ++i) Frames(1);
+  AwaitKey(*store, "draft_5");
   const auto kept = store->FindString("draft_5");
   ASSERT_TRUE(kept);
   Stroke(30);
   vfs.Fail(SQLITE_FULL);
   platform::log::Capture log;
-  Frames(40);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!log.Has("draft.not_kept") && std::chrono::steady_clock::now() < deadline) {
+    Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
   vfs.Fail(SQLITE_OK);
   EXPECT_TRUE(log.Has("draft.not_kept"));
   EXPECT_EQ(store->FindString("draft_5"), kept) << "the last draft stored is still there, whole";
