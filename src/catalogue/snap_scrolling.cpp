@@ -85,8 +85,6 @@ void SnapScrolling::Update() {
   const float x = contentRect->anchoredPosition.x;
   // At or beyond either end the content must not glide on past it.
   if (scrollRect && (x >= pansPos.front().x || x <= pansPos.back().x)) scrollRect->inertia = false;
-  // While a page animation plays, it alone moves the content.
-  if (scrollRect && pageMove_.IsActive()) scrollRect->StopMovement();
   selectedPanID = NearestPage(x);
 }
 
@@ -132,7 +130,6 @@ void SnapScrolling::PrevPage() {
 void SnapScrolling::LerpTo(int ID) {
   if (!contentRect || ID < 0 || ID >= PageCount) return;
   pageMove_.Kill();
-  if (scrollRect) scrollRect->StopMovement();
   pageMove_ = platform::TweenAnchorPosX(*contentRect, pansPos[static_cast<std::size_t>(ID)].x, kPageSeconds)
                   .SetEase(platform::Ease::OutBack)
                   .SetUnscaled();
