@@ -38,6 +38,7 @@ void GameManager::Started() {
   InitialImage();
   LoadImage();
   if (drawManager) drawManager->Setup();
+  LoadMoreGameItem();
 }
 
 void GameManager::Show_All_Panel() {

@@ -14,7 +14,8 @@
 // Member functions are spread by concern: game_manager.cpp (start-up),
 // game_manager_screens.cpp (screen changes, opening and unlocking a
 // picture), game_manager_panels.cpp (small panels and the settings drawer),
-// game_manager_catalogue.cpp (lock state, grid, banner layout).
+// game_manager_catalogue.cpp (lock state, grid, banner layout),
+// game_manager_more_games.cpp (the more-games list).
 #pragma once
 
 #include <cstdint>
@@ -76,6 +77,8 @@ class GameManager : public Selection {
   platform::SceneObject* PS = nullptr;   // the catalogue's background effect
   platform::Image* DrawImage = nullptr;  // the paint panel's picture view
   DrawManager* drawManager = nullptr;
+  platform::ScrollRect* ScrollMoreGame = nullptr;           // the more-games pager
+  platform::SceneObject* MoreGameItemTemplate = nullptr;  // one more-games page (SetMoreGame)
   AnimatedButton* WatchVideoButton = nullptr;
   platform::SceneObject* VideoAdsPanel = nullptr;
   platform::RectTransform* MainCanvas = nullptr;
@@ -138,6 +141,8 @@ class GameManager : public Selection {
   void CloseSettingsDrawer();
   void InitialImage();
   void LoadImage();
+  // One page of the more-games pager for each promoted app, in list order.
+  void LoadMoreGameItem();
   void LayOutAroundBanner();
   void StoreLockList();
   // Fades to `change`, run under the covered screen, with `end` after.

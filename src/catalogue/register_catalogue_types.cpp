@@ -1,13 +1,17 @@
 #include "catalogue/register_catalogue_types.h"
 
+#include "catalogue/animated_more_game.h"
 #include "catalogue/back_button.h"
 #include "catalogue/background_bubbles.h"
 #include "catalogue/back_key_dispatch.h"
 #include "catalogue/disable_panel.h"
 #include "catalogue/game_manager.h"
+#include "catalogue/page_dots.h"
 #include "catalogue/records/image_manager.h"
 #include "catalogue/records/tap_sparkle.h"
 #include "catalogue/set_image.h"
+#include "catalogue/set_more_game.h"
+#include "catalogue/snap_scrolling.h"
 #include "catalogue/splash_manager.h"
 #include "painting/animated_button.h"
 #include "painting/draw_manager.h"
@@ -70,6 +74,8 @@ void RegisterGameManager(platform::ComponentRegistry& registry) {
       .Field("PS", &GM::PS)
       .Field("DrawImage", &GM::DrawImage)
       .Field("drawManager", &GM::drawManager)
+      .Field("ScrollMoreGame", &GM::ScrollMoreGame)
+      .Field("MoreGameItemTemplate", &GM::MoreGameItemTemplate)
       .Field("WatchVideoButton", &GM::WatchVideoButton)
       .Field("VideoAdsPanel", &GM::VideoAdsPanel)
       .Field("MainCanvas", &GM::MainCanvas)
@@ -137,12 +143,44 @@ void RegisterFlowParts(platform::ComponentRegistry& registry) {
       .Field("scene", &SplashManager::scene);
 }
 
+void RegisterMoreGames(platform::ComponentRegistry& registry) {
+  registry.Register<SnapScrolling>("SnapScrolling")
+      .Field("scrollRect", &SnapScrolling::scrollRect)
+      .Field("PrevButton", &SnapScrolling::PrevButton)
+      .Field("NextButton", &SnapScrolling::NextButton)
+      .Field("fastSwipeThresholdTime", &SnapScrolling::fastSwipeThresholdTime)
+      .Field("fastSwipeThresholdDistance", &SnapScrolling::fastSwipeThresholdDistance)
+      .Method("Scrolling", &SnapScrolling::Scrolling)
+      .Method("OnEndDrag", &SnapScrolling::OnEndDrag)
+      .Method("NextPage", &SnapScrolling::NextPage)
+      .Method("PrevPage", &SnapScrolling::PrevPage);
+  registry.Register<PageDots>("PageDots")
+      .Field("pager", &PageDots::pager)
+      .Field("dotTemplate", &PageDots::dotTemplate)
+      .Field("current", &PageDots::current)
+      .Field("other", &PageDots::other)
+      .Field("currentScale", &PageDots::currentScale);
+  registry.Register<SetMoreGame>("SetMoreGame")
+      .Field("Icon", &SetMoreGame::Icon)
+      .Field("Title", &SetMoreGame::Title)
+      .Field("Download", &SetMoreGame::Download)
+      .Field("id", &SetMoreGame::id);
+  registry.Register<AnimatedMoreGame>("AnimatedMoreGame")
+      .Field("icon", &AnimatedMoreGame::icon)
+      .Field("Sol", &AnimatedMoreGame::Sol)
+      .Field("Speed", &AnimatedMoreGame::Speed)
+      .Field("TimeBetween", &AnimatedMoreGame::TimeBetween)
+      .Field("CurrentTime", &AnimatedMoreGame::CurrentTime)
+      .Field("Rotation", &AnimatedMoreGame::Rotation);
+}
+
 }  // namespace
 
 void RegisterCatalogueTypes(platform::ComponentRegistry& registry) {
   RegisterRecords(registry);
   RegisterGameManager(registry);
   RegisterFlowParts(registry);
+  RegisterMoreGames(registry);
 }
 
 }  // namespace tintora

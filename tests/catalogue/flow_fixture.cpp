@@ -21,7 +21,14 @@ constexpr const char* kScene = R"json({"objects": [
     {"name": "PS", "components": [{"type": "RectTransform"}]},
     {"name": "BG2", "components": [{"type": "RectTransform"}]},
     {"name": "MainPanel", "components": [{"type": "RectTransform"}], "children": [
-      {"name": "Play", "active": false, "components": [{"type": "RectTransform"}]}
+      {"name": "Play", "active": false, "components": [{"type": "RectTransform"}]},
+      {"name": "MoreGames", "components": [{"type": "RectTransform"}, {"type": "Image"},
+        {"type": "Animator", "controller": {"parameters": [{"name": "Pressed", "type": "Trigger"}],
+          "clips": [{"name": "Rest", "tracks": []}], "states": [{"name": "Idle", "clip": "Rest"}, {"name": "Pop", "clip": "Rest"}],
+          "defaultState": "Idle", "transitions": [{"from": "", "to": "Pop", "conditions": [{"parameter": "Pressed"}]}]}},
+        {"type": "AnimatedMoreGame", "icon": "@./Icon:Image", "Sol": "@./Sol:Image", "Speed": 90, "TimeBetween": 5}], "children": [
+        {"name": "Sol", "components": [{"type": "RectTransform"}, {"type": "Image", "raycastTarget": false}]},
+        {"name": "Icon", "components": [{"type": "RectTransform"}, {"type": "Image", "raycastTarget": false}]}]}
     ]},
     {"name": "GroupImagePanel", "active": false, "components": [
       {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}], "children": [
@@ -49,7 +56,10 @@ constexpr const char* kScene = R"json({"objects": [
     {"name": "PaintPanel", "active": false, "components": [{"type": "RectTransform"}], "children": [
       {"name": "Home", "components": [{"type": "RectTransform"}, {"type": "Image"},
         {"type": "AnimatedButton", "m_OnClick": [{"target": "@GameManager:GameManager", "call": "GameManager.Back_To_GroupImage"}]},
-        {"type": "BackButton", "waitPanel": "@Canvas/Fade"}]}]},
+        {"type": "BackButton", "waitPanel": "@Canvas/Fade"}]},
+      {"name": "Promo", "components": [{"type": "RectTransform"}], "children": [
+        {"name": "Icon", "components": [{"type": "RectTransform"}, {"type": "Image", "raycastTarget": false}]},
+        {"name": "Name", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]}]},
     {"name": "SharePanel", "active": false, "components": [{"type": "RectTransform"}]},
     {"name": "SettingsPanel", "components": [{"type": "RectTransform"}], "children": [
       {"name": "Sound", "components": [{"type": "RectTransform"}, {"type": "Toggle"}]}]},
@@ -61,17 +71,40 @@ constexpr const char* kScene = R"json({"objects": [
         {"type": "BackButton", "waitPanel": "@Canvas/Fade", "bb": ["@Canvas/GroupImagePanel/Back:BackButton"]}]}]},
     {"name": "RateUsPanel", "active": false, "components": [{"type": "RectTransform"}]},
     {"name": "GDPRPanel", "active": false, "components": [{"type": "RectTransform"}]},
-    {"name": "MoreGamePanel", "active": false, "components": [{"type": "RectTransform"}]},
+    {"name": "MoreGamePanel", "active": false, "components": [{"type": "RectTransform"}], "children": [
+      {"name": "Scroll", "components": [{"type": "RectTransform", "sizeDelta": [600, 800]},
+        {"type": "ScrollRect", "content": "@./Viewport/Content:RectTransform", "viewport": "@./Viewport:RectTransform",
+         "vertical": false,
+         "onBeginDrag": [{"target": "@Canvas/MoreGamePanel/Scroll/Viewport/Content:SnapScrolling", "call": "SnapScrolling.Scrolling", "arg": true}],
+         "onEndDrag": [{"target": "@Canvas/MoreGamePanel/Scroll/Viewport/Content:SnapScrolling", "call": "SnapScrolling.Scrolling", "arg": false}]}], "children": [
+        {"name": "Viewport", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}], "children": [
+          {"name": "Content", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 1], "pivot": [0, 0.5], "sizeDelta": [0, 0]},
+            {"type": "SnapScrolling", "scrollRect": "@Canvas/MoreGamePanel/Scroll:ScrollRect",
+             "PrevButton": "@Canvas/MoreGamePanel/Prev", "NextButton": "@Canvas/MoreGamePanel/Next"}]}]}]},
+      {"name": "Prev", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "AnimatedButton"}]},
+      {"name": "Next", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "AnimatedButton"}]},
+      {"name": "Templates", "active": false, "components": [{"type": "RectTransform"}], "children": [
+        {"name": "Game", "template": true, "components": [
+          {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 1], "sizeDelta": [600, 0]},
+          {"type": "SetMoreGame", "Icon": "@./Icon:Image", "Title": "@./Title:Text", "Download": "@./Download:AnimatedButton"}], "children": [
+          {"name": "Icon", "components": [{"type": "RectTransform"}, {"type": "Image", "raycastTarget": false}]},
+          {"name": "Title", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
+          {"name": "Download", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "AnimatedButton"}]}]}]}
+    ]},
     {"name": "Fade", "components": [{"type": "RectTransform"}, {"type": "Image", "color": "#FFFFFF00", "raycastTarget": false},
       {"type": "DisablePanel", "image": "@Canvas/Fade:Image"}]}
   ]},
   {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
   {"name": "SoundManager", "components": [{"type": "SoundManager", "onClickSound": "audio/click.ogg",
     "onClickSound3": "audio/click_3.ogg", "Intro": "audio/intro.ogg", "SlashSound": "audio/slash.ogg",
-    "RateUs": "audio/rate_us.ogg", "Close": "audio/close.ogg"}]},
+    "RateUs": "audio/rate_us.ogg", "Close": "audio/close.ogg", "MoreGame": "audio/more_games.ogg"}]},
   {"name": "ImageManager", "components": [{"type": "ImageManager", "coloringImage": [
     {}, {"Locked": true}, {"Ads": true, "URL": "https://example.org/two"},
-    {"Ads": true, "Locked": true, "URL": "https://example.org/three"}, {"Locked": true}]}]},
+    {"Ads": true, "Locked": true, "URL": "https://example.org/three"}, {"Locked": true}],
+    "moreGame": [
+      {"Icon": {"texture": "icons/app_bubble_zoo.png"}, "GameName": "Zoo", "GameURL": "https://example.org/zoo"},
+      {"Icon": {"texture": "icons/app_puzzle_garden.png"}, "GameName": "Garden", "GameURL": "https://example.org/garden"},
+      {"Icon": {"texture": "icons/app_drum_hop.png"}, "GameName": "Drums", "GameURL": "https://example.org/drums"}]}]},
   {"name": "GameManager", "components": [{"type": "GameManager",
     "ImageItemTemplate": "@Canvas/GroupImagePanel/Templates/Item",
     "scrollImages": "@Canvas/GroupImagePanel/Scroll:ScrollRect",
@@ -81,6 +114,8 @@ constexpr const char* kScene = R"json({"objects": [
     "RateUsPanel": "@Canvas/RateUsPanel", "SharePanel": "@Canvas/SharePanel",
     "BG1": "@Canvas/BG1", "BG2": "@Canvas/BG2", "PS": "@Canvas/PS",
     "VideoAdsPanel": "@Canvas/VideoAdsPanel", "MainCanvas": "@Canvas:RectTransform",
+    "ScrollMoreGame": "@Canvas/MoreGamePanel/Scroll:ScrollRect", "MoreGameItemTemplate": "@Canvas/MoreGamePanel/Templates/Game",
+    "Gameicon": "@Canvas/PaintPanel/Promo/Icon:Image", "GameName": "@Canvas/PaintPanel/Promo/Name:Text",
     "allPanel": ["@Canvas/MainPanel/Play"], "SettingsToggle": "@Canvas/Settings:Toggle",
     "PackageName": "org.example.colours"}]},
   {"name": "BackKey", "components": [{"type": "BackKeyDispatch"}]}
@@ -90,6 +125,7 @@ constexpr const char* kScene = R"json({"objects": [
 
 void FlowTest::SetUp() {
   EngineTest::SetUp();
+  scene_ = nlohmann::json::parse(kScene);
   platform::Canvas::SetScreenSizeWithoutWindow({1080, 1920});
   tintora::RegisterAllTypes();
   store_ = platform::PreferenceStore::Open(platform::DataFolder::PreferenceFile(dir_.path()));
@@ -112,10 +148,20 @@ void FlowTest::TearDown() {
 void FlowTest::Load(std::initializer_list<std::pair<const char*, const char*>> stored) {
   for (const auto& [key, value] : stored) store_->SetString(key, value);
   const platform::SceneLoadResult r =
-      platform::LoadSceneText(kScene, "flow.json", scene(), platform::ComponentRegistry::Default());
+      platform::LoadSceneText(scene_.dump(), "flow.json", scene(), platform::ComponentRegistry::Default());
   ASSERT_TRUE(r.ok()) << r.Message();
   Frames(1);
   ASSERT_NE(tintora::GameManager::instance, nullptr);
+}
+
+nlohmann::json& FlowTest::Describe(const std::string& root, const std::string& type) {
+  for (nlohmann::json& object : scene_["objects"])
+    if (object["name"] == root)
+      for (nlohmann::json& component : object["components"])
+        if (component["type"] == type) return component;
+  ADD_FAILURE() << "no component " << type << " on " << root;
+  static nlohmann::json none;
+  return none;
 }
 
 platform::SceneObject& FlowTest::Find(const std::string& path) {

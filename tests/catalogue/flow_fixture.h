@@ -5,11 +5,19 @@
 // buttons on the catalogue, the paint screen and the video offer, and the
 // back-key dispatch; a preference store in a temporary folder and a
 // recording address opener. No painting engine: the paint panel is a plain
-// panel here. The screen is 1080x1920 and the canvas 1:1.
+// panel here, with the promotion's icon and name. Three promoted apps (Zoo,
+// Garden, Drums at https://example.org/zoo, /garden, /drums) fill the
+// more-games pager (600 units a page, Prev and Next) and the menu's
+// animated icon (Speed 90, TimeBetween 5, "Pressed" leads to the state
+// "Pop"). The screen is 1080x1920 and the canvas 1:1.
+//
+// A test may change the scene before Load through Describe.
 #pragma once
 
 #include <memory>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "catalogue/game_manager.h"
 #include "platform/core/service.h"
@@ -32,6 +40,9 @@ class FlowTest : public testing_support::EngineTest {
   // Builds the scene, with `stored` put in the store first (key, value pairs).
   void Load(std::initializer_list<std::pair<const char*, const char*>> stored = {});
   tintora::GameManager& game() { return *tintora::GameManager::instance; }
+  // The component of type `type` on the root object `root` of the scene
+  // file, to change before Load.
+  nlohmann::json& Describe(const std::string& root, const std::string& type);
   platform::SceneObject& Find(const std::string& path);
   bool Shown(const std::string& path) { return Find(path).activeInHierarchy(); }
   platform::PreferenceStore& store() { return *store_; }
@@ -44,6 +55,7 @@ class FlowTest : public testing_support::EngineTest {
   std::shared_ptr<int> Counter(platform::UiEvent<>& event);
 
  private:
+  nlohmann::json scene_;
   testing_support::TempDir dir_;
   std::unique_ptr<platform::PreferenceStore> store_;
   platform::RecordingUrlOpener urls_;
