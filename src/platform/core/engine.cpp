@@ -90,6 +90,8 @@ bool Engine::Frame() {
   RunHooks(FramePhase::BeforeInput);
   if (window_ && !window_->PumpEvents(input_)) quit_ = true;
   input_.BeginFrame();
+  // The desktop's full-screen key belongs to the window, whatever the scene.
+  if (window_ && input_.GetKeyDown(Key::FullScreen)) window_->SetFullScreen(!window_->fullScreen());
 
   RunScheduled();
   RunRoutines();
