@@ -142,7 +142,8 @@ void ScriptPlayer::Step() {
         return;
       }
       case ScriptCommand::Op::Resize:
-        if (engine_.window()) engine_.window()->Resize(c.width, c.height);
+        if (!engine_.window() || !engine_.window()->Resize(c.width, c.height))
+          Fail(c, "the window cannot change its size without a display (run under Xvfb, without --headless)");
         return;
       case ScriptCommand::Op::Screenshot:
         screenshot_ = c;

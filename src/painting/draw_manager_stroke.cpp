@@ -33,6 +33,7 @@ using platform::Vec3;
 using Sound = SoundManager::Sound;
 
 void DrawManager::Update() {
+  FollowScreen();
   const platform::Input& input = platform::Engine::Current().input();
   if (!Drawing || mode != Mode::Draw) {
     // A press on a zoom button switches to zoom mode while the finger is

@@ -76,6 +76,7 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc) {
 
   std::unique_ptr<Window> w(new Window());
   w->maxAspect_ = desc.maxAspect;
+  w->headless_ = desc.headless;
   // A window taller or wider than the display's free area opens smaller,
   // of the same shape, so that its title bar and edges can be reached.
   int width = desc.width, height = desc.height;
@@ -150,10 +151,15 @@ bool Window::fullScreen() const {
   return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }
 
-void Window::Resize(int width, int height) {
-  if (width <= 0 || height <= 0) return;
+bool Window::Resize(int width, int height) {
+  if (width <= 0 || height <= 0) return false;
+  if (headless_) {
+    log::Warn("window.resize_headless", "a window without a display cannot change its size; run under Xvfb to resize");
+    return false;
+  }
   SetFullScreen(false);
   SDL_SetWindowSize(window_, width, height);
+  return true;
 }
 
 std::string Window::glVersion() const {

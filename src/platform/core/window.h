@@ -64,8 +64,9 @@ class Window {
   void SetFullScreen(bool on);
   bool fullScreen() const;
   // Asks for a new window size in points (a window manager may refuse; a
-  // full-screen window leaves full screen first).
-  void Resize(int width, int height);
+  // full-screen window leaves full screen first). False without a display:
+  // SDL's offscreen surface keeps the size it was made with.
+  bool Resize(int width, int height);
   // Moves pending SDL events into the input queue; false when the user
   // asked to close the window.
   bool PumpEvents(Input& input);
@@ -81,6 +82,7 @@ class Window {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   float maxAspect_ = 0;
+  bool headless_ = false;
 };
 
 }  // namespace platform
