@@ -3,17 +3,6 @@
 #include <algorithm>
 
 namespace platform {
-namespace {
-constexpr std::string_view kKeyNames[kKeyCount] = {"Escape", "Undo", "ZoomIn", "ZoomOut", "FullScreen"};
-}  // namespace
-
-std::string_view KeyName(Key key) { return kKeyNames[static_cast<int>(key)]; }
-
-std::optional<Key> KeyFromName(std::string_view name) {
-  for (int k = 0; k < kKeyCount; ++k)
-    if (kKeyNames[k] == name) return static_cast<Key>(k);
-  return std::nullopt;
-}
 
 void Input::BeginFrame() {
   down_.fill(false);

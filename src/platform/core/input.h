@@ -9,7 +9,6 @@
 #pragma once
 
 #include <array>
-#include <optional>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -33,10 +32,6 @@ struct Touch {
 enum class Key { Escape, Undo, ZoomIn, ZoomOut, FullScreen };
 inline constexpr int kKeyCount = 5;
 
-// The key's name in scene files and scripts ("Escape", "Undo", "ZoomIn",
-// "ZoomOut", "FullScreen"), and back.
-std::string_view KeyName(Key key);
-std::optional<Key> KeyFromName(std::string_view name);
 
 // One input event, in screen pixels (bottom-left origin).
 struct PointerEvent {
