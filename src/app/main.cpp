@@ -67,11 +67,9 @@ int main(int argc, char** argv) {
     commands = std::get<std::vector<tintora::ScriptCommand>>(std::move(script));
   }
 
-  // Installed or in the build folder, the program reads its own assets.
-  if (platform::AssetFolder::Root().empty()) {
-    std::fprintf(stderr, "tintora: the assets are missing: looked in %s\n", platform::AssetFolder::Describe().c_str());
-    return 1;
-  }
+  // Installed or in the build folder, the program reads its own assets
+  // (the log says where it looked when there are none).
+  if (platform::AssetFolder::Root().empty()) return 1;
 
   const auto dataDir = platform::DataFolder::Resolve(options.dataDir);
   if (!dataDir) {
