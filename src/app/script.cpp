@@ -171,6 +171,18 @@ std::variant<std::vector<ScriptCommand>, ScriptError> ParseScript(const std::str
         c.pos = Position(w, i, why);
         if (!c.pos) return fail(why);
       }
+    } else if (op == "wait-file") {
+      if (w.size() < 2 || w.size() > 3 || w[1].empty()) return fail("needs one file name (quote it if it has spaces)");
+      c.op = ScriptCommand::Op::WaitFile;
+      c.text = w[1];
+      c.frames = kWaitForFrames;
+      if (w.size() == 3) {
+        bool pct = false;
+        auto n = Number(w[2], pct);
+        if (!n || pct || *n < 1 || *n > 1e7 || std::floor(*n) != *n) return fail("the frames to wait are a whole number");
+        c.frames = static_cast<int>(*n);
+      }
+      i = w.size();
     } else if (op == "expect-file") {
       if (w.size() != 2 || w[1].empty()) return fail("needs one file name (quote it if it has spaces)");
       c.op = ScriptCommand::Op::ExpectFile;

@@ -20,6 +20,10 @@
 //   wait-for @Path [N]   wait until the object is shown and can be tapped;
 //                        fail after N frames (600 when not given)
 //   expect-file GLOB     fail unless a file under the data folder matches
+//   wait-file GLOB [N]   wait until a file under the data folder matches
+//                        (a file the app writes in the background, or one a
+//                        test driving the app from outside puts there); fail
+//                        after N frames (600 when not given)
 //   quit
 #pragma once
 
@@ -41,14 +45,14 @@ struct ScriptPos {
 struct ScriptCommand {
   enum class Op {
     Wait, WaitFor, Down, Move, Up, Tap, QuickTap, MouseDown, MouseMove, MouseUp, Pinch, Key, Screenshot, ExpectFile, Quit,
-    Resize
+    Resize, WaitFile
   } op;
   int line = 0;
-  int frames = 0;                // Wait, WaitFor
+  int frames = 0;                // Wait, WaitFor, WaitFile
   std::optional<ScriptPos> pos;  // the pointer commands (optional for Up, MouseUp), Pinch, WaitFor, Screenshot (optional)
   float distance = 0;            // Pinch
   int width = 0, height = 0;     // Resize
-  std::string text;              // Key name, Screenshot file, ExpectFile glob
+  std::string text;              // Key name, Screenshot file, ExpectFile and WaitFile glob
 };
 
 // The keys of `key NAME`, by name; nullopt for a name it does not know.

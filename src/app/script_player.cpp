@@ -71,7 +71,7 @@ void ScriptPlayer::Step() {
     --waitFrames_;
     return;
   }
-  if (Waiting()) return;
+  if (Waiting() || WaitingForFile()) return;
   // Commands run until one of them uses up this frame.
   while (next_ < commands_.size() && !failure_) {
     const ScriptCommand& c = commands_[next_++];
@@ -148,6 +148,11 @@ void ScriptPlayer::Step() {
       case ScriptCommand::Op::Screenshot:
         screenshot_ = c;
         return;
+      case ScriptCommand::Op::WaitFile:
+        waitFile_ = c;
+        waitFileLeft_ = c.frames;
+        if (WaitingForFile()) return;
+        break;
       case ScriptCommand::Op::ExpectFile:
         if (!MatchesUnderDataDir(c.text)) Fail(c, "no file matches \"" + c.text + "\" under " + dataDir_.string());
         break;
@@ -168,6 +173,21 @@ bool ScriptPlayer::Waiting() {
     const ScriptCommand c = *waitFor_;
     waitFor_.reset();
     Fail(c, "@" + c.pos->path + " did not show within " + std::to_string(c.frames) + " frames");
+  }
+  return true;
+}
+
+bool ScriptPlayer::WaitingForFile() {
+  if (!waitFile_) return false;
+  if (MatchesUnderDataDir(waitFile_->text)) {
+    waitFile_.reset();
+    return false;
+  }
+  if (--waitFileLeft_ <= 0) {
+    const ScriptCommand c = *waitFile_;
+    waitFile_.reset();
+    Fail(c, "no file matched \"" + c.text + "\" under " + dataDir_.string() + " within " + std::to_string(c.frames) +
+                " frames");
   }
   return true;
 }

@@ -73,10 +73,16 @@ TEST(Script, ParsesTheQuickTapAndTheMouseCommands) {
 }
 
 TEST(Script, ParsesTheDesktopKeysAndResize) {
-  auto r = ParseScript("key undo\nkey zoom-in\nkey zoom-out\nkey full-screen\nkey back\nresize 1000 700\n");
+  auto r = ParseScript(
+      "key undo\nkey zoom-in\nkey zoom-out\nkey full-screen\nkey back\nresize 1000 700\nwait-file \"sync/go 1\"\n"
+      "wait-file x 90\n");
   ASSERT_TRUE(std::holds_alternative<std::vector<ScriptCommand>>(r)) << std::get<ScriptError>(r).reason;
   const auto& c = std::get<std::vector<ScriptCommand>>(r);
-  ASSERT_EQ(c.size(), 6u);
+  ASSERT_EQ(c.size(), 8u);
+  EXPECT_EQ(c[6].op, Op::WaitFile);
+  EXPECT_EQ(c[6].text, "sync/go 1");
+  EXPECT_EQ(c[6].frames, tintora::kWaitForFrames);
+  EXPECT_EQ(c[7].frames, 90);
   const platform::Key keys[] = {platform::Key::Undo, platform::Key::ZoomIn, platform::Key::ZoomOut,
                                 platform::Key::FullScreen, platform::Key::Escape};
   for (int k = 0; k < 5; ++k) {
@@ -129,6 +135,9 @@ TEST(Script, BadLinesReportTheirNumber) {
       {"resize 10.5 100", 1},
       {"resize 50% 50%", 1},
       {"resize 100 100 100", 1},
+      {"wait-file", 1},
+      {"wait-file a 0", 1},
+      {"wait-file a 10 b", 1},
   };
   for (const Case& c : cases) {
     auto r = ParseScript(c.text);

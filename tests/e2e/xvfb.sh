@@ -1,0 +1,36 @@
+# Sourced by the tests that need a real X server: start_xvfb starts Xvfb on
+# a free display (1280x1024) and exports DISPLAY; it is stopped on exit.
+# Without Xvfb the test is skipped (exit 77, which CTest reports as skipped)
+# with the reason.
+need_tools() {  # need_tools TOOL...: skip unless every tool is installed
+  local t
+  for t in "$@"; do
+    if ! command -v "$t" >/dev/null 2>&1; then
+      echo "SKIPPED: $t is not installed (apt-get install ${XVFB_PACKAGE_OF[$t]:-$t}); this test needs a real X server"
+      exit 77
+    fi
+  done
+}
+declare -A XVFB_PACKAGE_OF=([Xvfb]=xvfb [xdotool]=xdotool)
+
+start_xvfb() {  # start_xvfb WORKDIR
+  local fdfile=$1/xvfb.display
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" 2>"$1/xvfb.log" &
+  XVFB_PID=$!
+  local n=0
+  while [[ ! -s $fdfile ]] && ((n < 100)); do
+    sleep 0.1
+    n=$((n + 1))
+  done
+  if [[ ! -s $fdfile ]]; then
+    cat "$1/xvfb.log"
+    echo "FAIL Xvfb did not start"
+    exit 1
+  fi
+  export DISPLAY=:$(head -n1 "$fdfile")
+}
+
+stop_xvfb() {
+  [[ -n ${XVFB_PID:-} ]] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+  XVFB_PID=
+}
