@@ -11,7 +11,7 @@ need_tools() {  # need_tools TOOL...: skip unless every tool is installed
     fi
   done
 }
-declare -A XVFB_PACKAGE_OF=([Xvfb]=xvfb [xdotool]=xdotool)
+declare -A XVFB_PACKAGE_OF=([Xvfb]=xvfb [xdotool]=xdotool [openbox]=openbox [xprop]=x11-utils)
 
 start_xvfb() {  # start_xvfb WORKDIR
   local fdfile=$1/xvfb.display
@@ -30,7 +30,26 @@ start_xvfb() {  # start_xvfb WORKDIR
   export DISPLAY=:$(head -n1 "$fdfile")
 }
 
+# A window manager on the display, as on a desktop: full screen is the
+# window manager's to grant (without one SDL only believes it is granted).
+start_window_manager() {  # start_window_manager WORKDIR
+  openbox --sm-disable >"$1/openbox.log" 2>&1 &
+  WM_PID=$!
+  local n=0
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    if ((n >= 100)); then
+      cat "$1/openbox.log"
+      echo "FAIL the window manager did not start"
+      exit 1
+    fi
+    sleep 0.1
+    n=$((n + 1))
+  done
+}
+
 stop_xvfb() {
+  [[ -n ${WM_PID:-} ]] && kill "$WM_PID" 2>/dev/null && wait "$WM_PID" 2>/dev/null
+  WM_PID=
   [[ -n ${XVFB_PID:-} ]] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
   XVFB_PID=
 }
