@@ -93,7 +93,7 @@ SDL_AUDIODRIVER=dummy "$work/prefix/bin/tintora" --window 540x960 --fixed-dt 0.0
   --script checkpoints.txt >app.out 2>&1 &
 app_pid=$!
 await 01_menu.png
-wid=$(xdotool search --sync --onlyvisible --name '^Tintora$' | head -n1)
+wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Tintora$' | head -n1)
 [[ -n $wid ]] || { echo "FAIL no window named Tintora"; exit 1; }
 
 # Positions in the 540x960 window: the play button, thumbnail 3, the sky

@@ -29,22 +29,22 @@ wait-for @Canvas/PaintPanel/TopBar/Home 100000
 tap @Canvas/PaintPanel/BottomBar/Fill
 wait 10
 resize 1000 700
-wait 20
+wait 60
 screenshot landscape_blank.png
 resize 540 960
-wait 20
+wait 60
 screenshot portrait_blank.png
 tap 270 384
 wait 20
 screenshot portrait_painted.png
 resize 1000 700
-wait 20
+wait 60
 screenshot landscape_painted.png
 tap 500 430
 wait 20
 screenshot landscape_tapped.png
 resize 540 960
-wait 20
+wait 60
 screenshot portrait_after.png
 quit
 SCRIPT

@@ -14,6 +14,11 @@ need_tools() {  # need_tools TOOL...: skip unless every tool is installed
 declare -A XVFB_PACKAGE_OF=([Xvfb]=xvfb [xdotool]=xdotool [openbox]=openbox [xprop]=x11-utils)
 
 start_xvfb() {  # start_xvfb WORKDIR
+  # The program draws every frame on Mesa's software renderer: a few threads
+  # are plenty and leave the machine to the tests running beside it.
+  export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
+  # ./test runs everything else on SDL's offscreen driver; these need X.
+  export SDL_VIDEODRIVER=x11
   local fdfile=$1/xvfb.display
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" 2>"$1/xvfb.log" &
   XVFB_PID=$!

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/core/input.h"
 #include "platform/core/log.h"
@@ -153,7 +154,8 @@ bool Window::fullScreen() const {
 
 bool Window::Resize(int width, int height) {
   if (width <= 0 || height <= 0) return false;
-  if (headless_) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (headless_ || (driver && std::string_view(driver) == "offscreen")) {
     log::Warn("window.resize_headless", "a window without a display cannot change its size; run under Xvfb to resize");
     return false;
   }
