@@ -16,6 +16,7 @@
 #include "app/options.h"
 #include "app/screenshot.h"
 #include "app/script_player.h"
+#include "platform/core/asset_folder.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/service.h"
@@ -67,6 +68,10 @@ int main(int argc, char** argv) {
     commands = std::get<std::vector<tintora::ScriptCommand>>(std::move(script));
   }
 
+  // Installed or in the build folder, the program reads its own assets
+  // (the log says where it looked when there are none).
+  if (platform::AssetFolder::Root().empty()) return 1;
+
   const auto dataDir = platform::DataFolder::Resolve(options.dataDir);
   if (!dataDir) {
     std::fprintf(stderr, "tintora: no usable data folder\n");
@@ -78,7 +83,10 @@ int main(int argc, char** argv) {
     engine = std::make_unique<platform::Engine>(platform::EngineDesc{
         .window = platform::WindowDesc{.width = options.windowWidth,
                                        .height = options.windowHeight,
-                                       .headless = options.headless},
+                                       .headless = options.headless,
+                                       // The layout is a portrait phone screen (1080×1920): a wider
+                                       // window shows it centred at the largest size that fits.
+                                       .maxAspect = 9.f / 16.f},
         .fixedDt = options.fixedDt});
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tintora: %s\n", e.what());

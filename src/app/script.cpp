@@ -73,6 +73,16 @@ std::optional<ScriptPos> Position(const std::vector<std::string>& w, std::size_t
 
 }  // namespace
 
+std::optional<platform::Key> ScriptKey(const std::string& name) {
+  using platform::Key;
+  static constexpr std::pair<std::string_view, Key> kKeys[] = {
+      {"back", Key::Escape}, {"undo", Key::Undo}, {"zoom-in", Key::ZoomIn}, {"zoom-out", Key::ZoomOut},
+      {"full-screen", Key::FullScreen}, {"redo", Key::Redo}};
+  for (const auto& [n, k] : kKeys)
+    if (n == name) return k;
+  return std::nullopt;
+}
+
 std::variant<std::vector<ScriptCommand>, ScriptError> ParseScript(const std::string& text) {
   std::vector<ScriptCommand> out;
   std::istringstream in(text);
@@ -122,10 +132,22 @@ std::variant<std::vector<ScriptCommand>, ScriptError> ParseScript(const std::str
         if (!c.pos) return fail(why);
       }
     } else if (op == "key") {
-      if (w.size() != 2 || w[1] != "back") return fail("the only key is \"back\"");
+      if (w.size() != 2 || !ScriptKey(w[1]))
+        return fail("the keys are back, undo, zoom-in, zoom-out and full-screen");
       c.op = ScriptCommand::Op::Key;
       c.text = w[1];
       i = 2;
+    } else if (op == "resize") {
+      bool pw = false, ph = false;
+      auto width = w.size() == 3 ? Number(w[1], pw) : std::nullopt;
+      auto height = w.size() == 3 ? Number(w[2], ph) : std::nullopt;
+      if (!width || !height || pw || ph || *width < 1 || *height < 1 || *width > 8192 || *height > 8192 ||
+          std::floor(*width) != *width || std::floor(*height) != *height)
+        return fail("needs a width and a height in whole points, 1 to 8192");
+      c.op = ScriptCommand::Op::Resize;
+      c.width = static_cast<int>(*width);
+      c.height = static_cast<int>(*height);
+      i = 3;
     } else if (op == "wait-for") {
       c.op = ScriptCommand::Op::WaitFor;
       if (w.size() < 2 || w[1][0] != '@') return fail("needs an object, @Path/To/Object");
@@ -149,6 +171,18 @@ std::variant<std::vector<ScriptCommand>, ScriptError> ParseScript(const std::str
         c.pos = Position(w, i, why);
         if (!c.pos) return fail(why);
       }
+    } else if (op == "wait-file") {
+      if (w.size() < 2 || w.size() > 3 || w[1].empty()) return fail("needs one file name (quote it if it has spaces)");
+      c.op = ScriptCommand::Op::WaitFile;
+      c.text = w[1];
+      c.frames = kWaitForFrames;
+      if (w.size() == 3) {
+        bool pct = false;
+        auto n = Number(w[2], pct);
+        if (!n || pct || *n < 1 || *n > 1e7 || std::floor(*n) != *n) return fail("the frames to wait are a whole number");
+        c.frames = static_cast<int>(*n);
+      }
+      i = w.size();
     } else if (op == "expect-file") {
       if (w.size() != 2 || w[1].empty()) return fail("needs one file name (quote it if it has spaces)");
       c.op = ScriptCommand::Op::ExpectFile;

@@ -11,12 +11,19 @@
 //   mouse-down P | mouse-move P | mouse-up [P]   the left mouse button and
 //                        the mouse pointer (a move with no button held too)
 //   pinch P D            two fingers around P spreading by D pixels (D < 0 closes)
-//   key back             the back key (Escape)
+//   key NAME             press and release a key: back (Escape), undo
+//                        (Ctrl+Z), zoom-in ("+"), zoom-out ("-"),
+//                        full-screen (F11)
+//   resize W H           ask for a window of W×H points
 //   screenshot FILE [@Path]   save what the screen shows now as PNG (only
 //                        that object's rectangle when one is named)
 //   wait-for @Path [N]   wait until the object is shown and can be tapped;
 //                        fail after N frames (600 when not given)
 //   expect-file GLOB     fail unless a file under the data folder matches
+//   wait-file GLOB [N]   wait until a file under the data folder matches
+//                        (a file the app writes in the background, or one a
+//                        test driving the app from outside puts there); fail
+//                        after N frames (600 when not given)
 //   quit
 #pragma once
 
@@ -24,6 +31,8 @@
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "platform/core/input.h"
 
 namespace tintora {
 
@@ -35,14 +44,19 @@ struct ScriptPos {
 
 struct ScriptCommand {
   enum class Op {
-    Wait, WaitFor, Down, Move, Up, Tap, QuickTap, MouseDown, MouseMove, MouseUp, Pinch, Key, Screenshot, ExpectFile, Quit
+    Wait, WaitFor, Down, Move, Up, Tap, QuickTap, MouseDown, MouseMove, MouseUp, Pinch, Key, Screenshot, ExpectFile, Quit,
+    Resize, WaitFile
   } op;
   int line = 0;
-  int frames = 0;                // Wait, WaitFor
+  int frames = 0;                // Wait, WaitFor, WaitFile
   std::optional<ScriptPos> pos;  // the pointer commands (optional for Up, MouseUp), Pinch, WaitFor, Screenshot (optional)
   float distance = 0;            // Pinch
-  std::string text;              // Key name, Screenshot file, ExpectFile glob
+  int width = 0, height = 0;     // Resize
+  std::string text;              // Key name, Screenshot file, ExpectFile and WaitFile glob
 };
+
+// The keys of `key NAME`, by name; nullopt for a name it does not know.
+std::optional<platform::Key> ScriptKey(const std::string& name);
 
 // Frames wait-for waits when the script does not say.
 inline constexpr int kWaitForFrames = 600;

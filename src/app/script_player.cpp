@@ -43,10 +43,15 @@ void ScriptPlayer::Fail(const ScriptCommand& c, const std::string& why) {
 
 std::optional<Vec2> ScriptPlayer::Resolve(const ScriptCommand& c) {
   const ScriptPos& p = *c.pos;
-  const platform::Vec2i size = engine_.window() ? engine_.window()->size() : platform::Vec2i{540, 960};
+  // Script positions are pixels of the whole window from its top-left;
+  // input takes pixels of the screen area from its bottom-left.
+  const platform::Window* window = engine_.window();
+  const platform::Vec2i size = window ? window->drawableSize() : platform::Vec2i{540, 960};
+  const platform::Vec2i origin = window ? window->areaOrigin() : platform::Vec2i{};
+  auto toScreen = [&](float x, float yFromTop) { return Vec2{x - origin.x, size.y - yFromTop - origin.y}; };
   switch (p.kind) {
-    case ScriptPos::Kind::Pixels: return Vec2{p.x, size.y - p.y};
-    case ScriptPos::Kind::Percent: return Vec2{size.x * p.x / 100.f, size.y - size.y * p.y / 100.f};
+    case ScriptPos::Kind::Pixels: return toScreen(p.x, p.y);
+    case ScriptPos::Kind::Percent: return toScreen(size.x * p.x / 100.f, size.y * p.y / 100.f);
     case ScriptPos::Kind::Object:
       if (auto at = locate_ ? locate_(p.path) : std::nullopt) return at;
       Fail(c, "no object \"" + p.path + "\" on screen");
@@ -66,7 +71,7 @@ void ScriptPlayer::Step() {
     --waitFrames_;
     return;
   }
-  if (Waiting()) return;
+  if (Waiting() || WaitingForFile()) return;
   // Commands run until one of them uses up this frame.
   while (next_ < commands_.size() && !failure_) {
     const ScriptCommand& c = commands_[next_++];
@@ -130,13 +135,24 @@ void ScriptPlayer::Step() {
         followUps_.push_back(pair(TouchEvent::Kind::Up, kPinchStartGap + c.distance));
         return;
       }
-      case ScriptCommand::Op::Key:
-        engine_.input().Queue(platform::KeyEvent{platform::Key::Escape, true});
-        followUps_.push_back({platform::KeyEvent{platform::Key::Escape, false}});
+      case ScriptCommand::Op::Key: {
+        const platform::Key key = ScriptKey(c.text).value_or(platform::Key::Escape);
+        engine_.input().Queue(platform::KeyEvent{key, true});
+        followUps_.push_back({platform::KeyEvent{key, false}});
+        return;
+      }
+      case ScriptCommand::Op::Resize:
+        if (!engine_.window() || !engine_.window()->Resize(c.width, c.height))
+          Fail(c, "the window cannot change its size without a display (run under Xvfb, without --headless)");
         return;
       case ScriptCommand::Op::Screenshot:
         screenshot_ = c;
         return;
+      case ScriptCommand::Op::WaitFile:
+        waitFile_ = c;
+        waitFileLeft_ = c.frames;
+        if (WaitingForFile()) return;
+        break;
       case ScriptCommand::Op::ExpectFile:
         if (!MatchesUnderDataDir(c.text)) Fail(c, "no file matches \"" + c.text + "\" under " + dataDir_.string());
         break;
@@ -161,6 +177,21 @@ bool ScriptPlayer::Waiting() {
   return true;
 }
 
+bool ScriptPlayer::WaitingForFile() {
+  if (!waitFile_) return false;
+  if (MatchesUnderDataDir(waitFile_->text)) {
+    waitFile_.reset();
+    return false;
+  }
+  if (--waitFileLeft_ <= 0) {
+    const ScriptCommand c = *waitFile_;
+    waitFile_.reset();
+    Fail(c, "no file matched \"" + c.text + "\" under " + dataDir_.string() + " within " + std::to_string(c.frames) +
+                " frames");
+  }
+  return true;
+}
+
 void ScriptPlayer::AfterRender() {
   if (!screenshot_) return;
   const ScriptCommand c = *screenshot_;
@@ -169,6 +200,12 @@ void ScriptPlayer::AfterRender() {
   if (c.pos) {
     area = onScreen_ ? onScreen_(c.pos->path) : std::nullopt;
     if (!area) return Fail(c, "no object \"" + c.pos->path + "\" on screen to take a picture of");
+    // The object's rectangle is in the screen area; the picture is of the window.
+    if (engine_.window()) {
+      const platform::Vec2i origin = engine_.window()->areaOrigin();
+      area->x += static_cast<float>(origin.x);
+      area->y += static_cast<float>(origin.y);
+    }
   }
   if (!shoot_ || !shoot_(c.text, area)) Fail(c, "could not write the screenshot " + c.text);
 }

@@ -34,7 +34,7 @@ class ScriptPlayer {
   const std::optional<std::string>& failure() const { return failure_; }
 
  private:
-  bool busy() const { return waitFrames_ > 0 || !followUps_.empty() || waitFor_; }
+  bool busy() const { return waitFrames_ > 0 || !followUps_.empty() || waitFor_ || waitFile_; }
   void Step();
   void AfterRender();
   std::optional<platform::Vec2> Resolve(const ScriptCommand& c);
@@ -42,6 +42,7 @@ class ScriptPlayer {
   bool MatchesUnderDataDir(const std::string& pattern) const;
   // True while a wait-for keeps the script waiting this frame.
   bool Waiting();
+  bool WaitingForFile();
 
   platform::Engine& engine_;
   std::vector<ScriptCommand> commands_;
@@ -51,6 +52,8 @@ class ScriptPlayer {
   ScreenshotWriter shoot_;
   // The wait-for command waiting, and its frames left.
   std::optional<ScriptCommand> waitFor_;
+  std::optional<ScriptCommand> waitFile_;  // wait-file, until a file matches
+  int waitFileLeft_ = 0;
   int waitForLeft_ = 0;
   std::size_t next_ = 0;
   int waitFrames_ = 0;

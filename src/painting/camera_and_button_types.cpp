@@ -4,6 +4,7 @@
 #include "painting/camera_drag.h"
 #include "painting/camera_zoom.h"
 #include "painting/camera_zoom_button.h"
+#include "painting/key_shortcut.h"
 #include "platform/gfx/camera.h"
 #include "platform/scene/component_registry.h"
 
@@ -40,6 +41,8 @@ void RegisterCameraAndButtonTypes(platform::ComponentRegistry& registry) {
       .Field("m_OnClick", &AnimatedButton::m_OnClick)
       .Method("Press", &AnimatedButton::Press)
       .Method("CallAnimation", &AnimatedButton::CallAnimation);
+
+  registry.Register<KeyShortcut>("KeyShortcut").Field("key", &KeyShortcut::key);
 }
 
 }  // namespace tintora

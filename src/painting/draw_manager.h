@@ -38,6 +38,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -297,6 +298,22 @@ class DrawManager : public platform::Component {
   // [SECTION] set-up
   void CreateQuad(platform::SceneObject& object);
   void BindLayers();
+
+  // [SECTION] a screen that changes size (draw_manager_screen.cpp)
+  // What the paint quad was last placed for, and the paint camera as it
+  // was before any pan or zoom.
+  struct QuadPlace {
+    platform::Vec2i screen;
+    platform::Rect area;  // the drawing area on the screen, in pixels
+    platform::Vec3 cameraPosition;
+    float cameraSize = 0;
+  };
+  void RememberQuadPlace();
+  // Places the quad anew when the screen or the drawing area changed.
+  void FollowScreen();
+  // The quad over the drawing area at the layers' shape, centred in it.
+  void FitQuad(platform::SceneObject& object);
+  std::optional<QuadPlace> quadPlace_;
 
   // [SECTION] strokes
   // The steps of the per-frame stroke step; a press and its release may

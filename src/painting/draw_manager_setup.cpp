@@ -74,6 +74,7 @@ void DrawManager::Setup() {
   }
 
   CreateQuad(*RenderMesh);
+  RememberQuadPlace();
 
   // Texture::Create leaves every pixel (0, 0, 0, 0) and uploads them, which
   // is the blank mask; the region fill keeps its own working pixels.

@@ -33,6 +33,7 @@ using platform::Vec3;
 using Sound = SoundManager::Sound;
 
 void DrawManager::Update() {
+  FollowScreen();
   const platform::Input& input = platform::Engine::Current().input();
   KeepDrafts();
   // A replay owns the page until it ends: touches paint nothing meanwhile.

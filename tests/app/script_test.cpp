@@ -72,6 +72,28 @@ TEST(Script, ParsesTheQuickTapAndTheMouseCommands) {
   EXPECT_EQ(c[4].pos->y, 4);
 }
 
+TEST(Script, ParsesTheDesktopKeysAndResize) {
+  auto r = ParseScript(
+      "key undo\nkey zoom-in\nkey zoom-out\nkey full-screen\nkey back\nresize 1000 700\nwait-file \"sync/go 1\"\n"
+      "wait-file x 90\n");
+  ASSERT_TRUE(std::holds_alternative<std::vector<ScriptCommand>>(r)) << std::get<ScriptError>(r).reason;
+  const auto& c = std::get<std::vector<ScriptCommand>>(r);
+  ASSERT_EQ(c.size(), 8u);
+  EXPECT_EQ(c[6].op, Op::WaitFile);
+  EXPECT_EQ(c[6].text, "sync/go 1");
+  EXPECT_EQ(c[6].frames, tintora::kWaitForFrames);
+  EXPECT_EQ(c[7].frames, 90);
+  const platform::Key keys[] = {platform::Key::Undo, platform::Key::ZoomIn, platform::Key::ZoomOut,
+                                platform::Key::FullScreen, platform::Key::Escape};
+  for (int k = 0; k < 5; ++k) {
+    EXPECT_EQ(c[k].op, Op::Key);
+    EXPECT_EQ(tintora::ScriptKey(c[k].text), keys[k]) << c[k].text;
+  }
+  EXPECT_EQ(c[5].op, Op::Resize);
+  EXPECT_EQ(c[5].width, 1000);
+  EXPECT_EQ(c[5].height, 700);
+}
+
 TEST(Script, BadLinesReportTheirNumber) {
   struct Case {
     const char* text;
@@ -105,6 +127,17 @@ TEST(Script, BadLinesReportTheirNumber) {
       {"mouse-down", 1},
       {"mouse-move 5", 1},
       {"mouse-up 1 2 3", 1},
+      {"key ctrl+z", 1},
+      {"key", 1},
+      {"resize 100", 1},
+      {"resize 0 100", 1},
+      {"resize 100 9000", 1},
+      {"resize 10.5 100", 1},
+      {"resize 50% 50%", 1},
+      {"resize 100 100 100", 1},
+      {"wait-file", 1},
+      {"wait-file a 0", 1},
+      {"wait-file a 10 b", 1},
   };
   for (const Case& c : cases) {
     auto r = ParseScript(c.text);

@@ -92,6 +92,8 @@ bool Engine::Frame() {
   if (window_ && !window_->PumpEvents(input_)) quit_ = true;
   if (window_ && window_->paused() != paused_) SetPaused(window_->paused());
   input_.BeginFrame();
+  // The desktop's full-screen key belongs to the window, whatever the scene.
+  if (window_ && input_.GetKeyDown(Key::FullScreen)) window_->SetFullScreen(!window_->fullScreen());
 
   RunScheduled();
   RunRoutines();

@@ -26,8 +26,12 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
-// Keys the app reacts to. Escape stands for the Android back key too.
-enum class Key { Escape };
+// Keys the app reacts to. Escape stands for the Android back key too; on a
+// desktop keyboard Undo is Ctrl+Z, ZoomIn "+" (or "="), ZoomOut "-" and
+// FullScreen F11.
+enum class Key { Escape, Undo, ZoomIn, ZoomOut, FullScreen, Redo };
+inline constexpr int kKeyCount = 6;
+
 
 // One input event, in screen pixels (bottom-left origin).
 struct PointerEvent {
@@ -94,7 +98,7 @@ class Input {
   std::vector<Touch> touches_;
   int primaryFinger_ = -1;        // finger driving mouse button 0, or -1
   float wheel_ = 0;
-  std::array<bool, 1> keyDown_{}, keyHeld_{};
+  std::array<bool, kKeyCount> keyDown_{}, keyHeld_{};
   bool touchSupported_ = false;
 };
 

@@ -9,7 +9,7 @@ namespace platform {
 
 // Clears the whole default framebuffer to a colour.
 void ClearScreen(Color color);
-// Fills a rectangle of the default framebuffer, in pixels from the bottom-left.
+// Fills a rectangle of the screen area, in its pixels from the bottom-left.
 void FillScreenRect(Rect rect, Color color);
 
 }  // namespace platform

@@ -3,7 +3,11 @@
 #include <GLES3/gl3.h>
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/core/input.h"
 #include "platform/core/log.h"
@@ -13,6 +17,29 @@ namespace {
 
 std::runtime_error SdlFailure(const std::string& what) {
   return std::runtime_error(what + ": " + SDL_GetError());
+}
+
+// The app's keys on a desktop keyboard. "+" is Shift and "=" on many
+// layouts, so "=" zooms in too; the number pad's keys work as well. Undo
+// is Ctrl+Z going down, redo Ctrl+Shift+Z or Ctrl+Y; Z or Y coming up ends
+// them whether Ctrl is still held or not (Z up ends both, see PumpEvents).
+std::optional<Key> KeyOf(const SDL_Keysym& k, bool down) {
+  const bool ctrl = (k.mod & KMOD_CTRL) != 0;
+  switch (k.sym) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return Key::Escape;
+    case SDLK_z:
+      if (down && !ctrl) return std::nullopt;
+      return down && (k.mod & KMOD_SHIFT) ? Key::Redo : Key::Undo;
+    case SDLK_y: return ctrl || !down ? std::optional<Key>(Key::Redo) : std::nullopt;
+    case SDLK_PLUS:
+    case SDLK_EQUALS:
+    case SDLK_KP_PLUS: return Key::ZoomIn;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS: return Key::ZoomOut;
+    case SDLK_F11: return Key::FullScreen;
+    default: return std::nullopt;
+  }
 }
 
 int MouseButtonIndex(Uint8 sdlButton) {
@@ -25,6 +52,13 @@ int MouseButtonIndex(Uint8 sdlButton) {
 }
 
 }  // namespace
+
+Vec2i FitScreenArea(Vec2i drawable, float maxAspect) {
+  Vec2i area{std::max(1, drawable.x), std::max(1, drawable.y)};
+  if (maxAspect > 0 && area.x > area.y * maxAspect)
+    area.x = std::max(1, static_cast<int>(std::lround(area.y * maxAspect)));
+  return area;
+}
 
 std::unique_ptr<Window> Window::Create(const WindowDesc& desc) {
   if (desc.width <= 0 || desc.height <= 0) throw std::runtime_error("window size must be positive");
@@ -46,10 +80,22 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc) {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
   std::unique_ptr<Window> w(new Window());
+  w->maxAspect_ = desc.maxAspect;
+  w->headless_ = desc.headless;
+  // A window taller or wider than the display's free area opens smaller,
+  // of the same shape, so that its title bar and edges can be reached.
+  int width = desc.width, height = desc.height;
+  SDL_Rect usable;
+  if (!desc.headless && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    const double k = std::min({1.0, 0.95 * usable.w / width, 0.95 * usable.h / height});
+    width = std::max(1, static_cast<int>(width * k));
+    height = std::max(1, static_cast<int>(height * k));
+  }
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (desc.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  w->window_ = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, desc.width,
-                                desc.height, flags);
+  if (desc.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  w->window_ = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                flags);
   if (!w->window_) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     throw SdlFailure("SDL could not open a window");
@@ -76,10 +122,50 @@ Window::~Window() {
   }
 }
 
-Vec2i Window::size() const {
+Vec2i Window::drawableSize() const {
   Vec2i s;
   SDL_GL_GetDrawableSize(window_, &s.x, &s.y);
   return s;
+}
+
+Vec2i Window::size() const { return FitScreenArea(drawableSize(), maxAspect_); }
+
+Vec2i Window::areaOrigin() const {
+  const Vec2i d = drawableSize(), a = FitScreenArea(d, maxAspect_);
+  return {std::max(0, (d.x - a.x) / 2), std::max(0, (d.y - a.y) / 2)};
+}
+
+Vec2 Window::WindowToScreen(Vec2 p) const {
+  const Vec2i drawable = drawableSize(), origin = areaOrigin();
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  // Window points to drawable pixels: more than one pixel a point on a
+  // high-density display.
+  const float sx = ww > 0 ? static_cast<float>(drawable.x) / ww : 1.f;
+  const float sy = wh > 0 ? static_cast<float>(drawable.y) / wh : 1.f;
+  return {p.x * sx - origin.x, drawable.y - p.y * sy - origin.y};
+}
+
+void Window::SetFullScreen(bool on) {
+  if (on == fullScreen()) return;
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    log::Warn("window.full_screen", std::string("the window cannot change to or from full screen: ") + SDL_GetError());
+}
+
+bool Window::fullScreen() const {
+  return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+bool Window::Resize(int width, int height) {
+  if (width <= 0 || height <= 0) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (headless_ || (driver && std::string_view(driver) == "offscreen")) {
+    log::Warn("window.resize_headless", "a window without a display cannot change its size; run under Xvfb to resize");
+    return false;
+  }
+  SetFullScreen(false);
+  SDL_SetWindowSize(window_, width, height);
+  return true;
 }
 
 std::string Window::glVersion() const {
@@ -89,14 +175,14 @@ std::string Window::glVersion() const {
 
 bool Window::PumpEvents(Input& input) {
   input.SetTouchSupported(SDL_GetNumTouchDevices() > 0);
-  const Vec2i drawable = size();
-  int ww = 0, wh = 0;
-  SDL_GetWindowSize(window_, &ww, &wh);
-  // Mouse events come in window points; input works in drawable pixels.
-  const float sx = ww > 0 ? static_cast<float>(drawable.x) / ww : 1.f;
-  const float sy = wh > 0 ? static_cast<float>(drawable.y) / wh : 1.f;
-  auto fromWindow = [&](int x, int y) { return Vec2{x * sx, drawable.y - y * sy}; };
-  auto fromTouch = [&](float x, float y) { return Vec2{x * drawable.x, (1.f - y) * drawable.y}; };
+  // Mouse events come in window points, touches as fractions of the
+  // window; input works in pixels of the screen area.
+  auto fromWindow = [&](int x, int y) { return WindowToScreen({static_cast<float>(x), static_cast<float>(y)}); };
+  auto fromTouch = [&](float x, float y) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    return WindowToScreen({x * ww, y * wh});
+  };
 
   bool keepGoing = true;
   SDL_Event e;
@@ -137,9 +223,13 @@ bool Window::PumpEvents(Input& input) {
       }
       case SDL_KEYDOWN:
       case SDL_KEYUP:
-        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
-          if (e.type == SDL_KEYDOWN && e.key.repeat) break;
-          input.Queue(KeyEvent{Key::Escape, e.type == SDL_KEYDOWN});
+        if (const auto key = KeyOf(e.key.keysym, e.type == SDL_KEYDOWN)) {
+          // A held key presses once; zooming repeats while it is held.
+          if (e.type == SDL_KEYDOWN && e.key.repeat && *key != Key::ZoomIn && *key != Key::ZoomOut) break;
+          if (e.type == SDL_KEYDOWN && e.key.repeat) input.Queue(KeyEvent{*key, false});
+          input.Queue(KeyEvent{*key, e.type == SDL_KEYDOWN});
+          // Z up ends a redo begun with Ctrl+Shift+Z as well as an undo.
+          if (e.type == SDL_KEYUP && e.key.keysym.sym == SDLK_z) input.Queue(KeyEvent{Key::Redo, false});
         }
         break;
       default: break;
@@ -151,7 +241,7 @@ bool Window::PumpEvents(Input& input) {
 void Window::Swap() { SDL_GL_SwapWindow(window_); }
 
 std::vector<std::uint8_t> Window::ReadPixels(int& width, int& height) const {
-  const Vec2i s = size();
+  const Vec2i s = drawableSize();
   width = s.x;
   height = s.y;
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);

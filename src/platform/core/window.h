@@ -1,6 +1,15 @@
 // The app window with its OpenGL ES 3.0 context, on SDL2. With `headless`
 // it uses SDL's offscreen video driver (EGL on Mesa), so tests and scripted
 // runs need no display.
+//
+// The window is resizable and high-DPI aware: everything is measured in
+// drawable pixels, not in the window's points. The app is shown in the
+// screen area, a rectangle of the drawable: all of it, or, when the window
+// is wider than `maxAspect` allows, the largest rectangle of that aspect,
+// centred (a portrait layout in a landscape window). The rest of the
+// drawable shows the background the first camera clears to. Engine code
+// calls the screen area "the screen": its size is size(), and positions of
+// the input are pixels of it.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +31,15 @@ struct WindowDesc {
   bool headless = false;
   bool resizable = true;
   std::string title = "Tintora";
+  // Widest shape of the screen area, width over height; 0: any shape.
+  float maxAspect = 0;
+  // Opens covering the display (F11 switches).
+  bool fullScreen = false;
 };
+
+// The screen area's size in a drawable of this size (see above): the whole
+// drawable, or the largest centred rectangle of `maxAspect`, at least 1×1.
+Vec2i FitScreenArea(Vec2i drawable, float maxAspect);
 
 class Window {
  public:
@@ -33,15 +50,31 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // The drawable size in pixels.
+  // The screen area's size in drawable pixels.
   Vec2i size() const;
+  // The whole drawable's size in pixels (the screen area and the margins).
+  Vec2i drawableSize() const;
+  // The screen area's lower-left corner in drawable pixels.
+  Vec2i areaOrigin() const;
+  // A point of the window in its own points from the top-left, as pixels of
+  // the screen area from its bottom-left.
+  Vec2 WindowToScreen(Vec2 windowPoint) const;
+
+  // Covering the display, or back to a window of the size it had.
+  void SetFullScreen(bool on);
+  bool fullScreen() const;
+  // Asks for a new window size in points (a window manager may refuse; a
+  // full-screen window leaves full screen first). False without a display:
+  // SDL's offscreen surface keeps the size it was made with.
+  bool Resize(int width, int height);
   // Moves pending SDL events into the input queue; false when the user
   // asked to close the window.
   bool PumpEvents(Input& input);
   void Swap();
   // Minimised or sent to the background by the system, as the last events said.
   bool paused() const { return paused_; }
-  // The back buffer as RGBA rows from the bottom row (what the next Swap shows).
+  // The back buffer as RGBA rows from the bottom row (what the next Swap
+  // shows), the whole drawable.
   std::vector<std::uint8_t> ReadPixels(int& width, int& height) const;
   // Version string of the GL context ("OpenGL ES 3.2 Mesa ...").
   std::string glVersion() const;
@@ -51,6 +84,8 @@ class Window {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool paused_ = false;
+  float maxAspect_ = 0;
+  bool headless_ = false;
 };
 
 }  // namespace platform

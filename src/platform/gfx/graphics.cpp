@@ -89,7 +89,8 @@ void Graphics::DrawQuad(const QuadDraw& q) {
   if (q.scissor) {
     if (q.scissor->empty()) return;
     glEnable(GL_SCISSOR_TEST);
-    glScissor(q.scissor->x, q.scissor->y, q.scissor->width, q.scissor->height);
+    const Vec2i origin = RenderTarget::ActiveOrigin();
+    glScissor(origin.x + q.scissor->x, origin.y + q.scissor->y, q.scissor->width, q.scissor->height);
   }
   gc.DrawStream(*m, q.pass, ctx, GL_TRIANGLES, v, 6);
   if (q.scissor) glDisable(GL_SCISSOR_TEST);
@@ -98,8 +99,7 @@ void Graphics::DrawQuad(const QuadDraw& q) {
 void Graphics::DrawMesh(const Mesh& mesh, const Mat4& model, const Mat4& viewProjection, Material& material,
                         int pass) {
   if (mesh.triangles().empty()) return;
-  const Vec2i size = RenderTarget::ActiveSize();
-  glViewport(0, 0, size.x, size.y);
+  RenderTarget::ApplyViewport();
   glDisable(GL_SCISSOR_TEST);
   const Material::DrawContext ctx{viewProjection * model, model, nullptr};
   const int first = pass < 0 ? 0 : pass;

@@ -93,8 +93,7 @@ Material* GraphicsContext::Builtin(BuiltinMaterial which) {
 void GraphicsContext::DrawStream(const Material& material, int pass, const Material::DrawContext& ctx,
                                  unsigned glMode, const StreamVertex* vertices, std::size_t count) {
   if (count == 0 || !material.Bind(pass, ctx)) return;
-  const Vec2i size = RenderTarget::ActiveSize();
-  glViewport(0, 0, size.x, size.y);
+  RenderTarget::ApplyViewport();
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   const std::size_t bytes = count * sizeof(StreamVertex);

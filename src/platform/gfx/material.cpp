@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/asset_folder.h"
 #include "platform/core/log.h"
 #include "platform/gfx/gl.h"
 #include "platform/gfx/gl_api.h"
@@ -12,7 +13,7 @@
 namespace platform {
 
 std::unique_ptr<Material> Material::Load(std::string_view name) {
-  const std::string path = std::string(TINTORA_ASSET_DIR) + "/shaders/" + std::string(name) + ".shader";
+  const std::string path = AssetFolder::File("shaders/" + std::string(name) + ".shader").string();
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     log::Error("gfx.shader_missing", path + ": cannot open the shader file");

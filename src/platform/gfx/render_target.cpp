@@ -131,11 +131,22 @@ Vec2i RenderTarget::ActiveSize() {
   return {0, 0};
 }
 
+Vec2i RenderTarget::ActiveOrigin() {
+  if (g_active) return {0, 0};
+  if (Engine::Exists())
+    if (Window* w = Engine::Current().window()) return w->areaOrigin();
+  return {0, 0};
+}
+
+void RenderTarget::ApplyViewport() {
+  const Vec2i origin = ActiveOrigin(), size = ActiveSize();
+  glViewport(origin.x, origin.y, size.x, size.y);
+}
+
 void RenderTarget::RebindActive() {
   const unsigned fb = g_active && g_active->EnsureCreated() ? g_active->fbo_ : 0;
   glBindFramebuffer(GL_FRAMEBUFFER, fb);
-  const Vec2i size = ActiveSize();
-  glViewport(0, 0, size.x, size.y);
+  ApplyViewport();
 }
 
 RenderTarget* RenderTarget::GetTemporary(int width, int height, bool depth, FilterMode filter) {

@@ -56,8 +56,13 @@ class RenderTarget final : public TextureSource {
   // Makes `target` the destination of every draw; nullptr means the screen.
   static void SetActive(RenderTarget* target);
   static RenderTarget* Active();
-  // Pixel size of the active target (the window's drawable size for the screen).
+  // Pixel size of the active target (the screen area's size for the screen).
   static Vec2i ActiveSize();
+  // The lower-left corner of what is drawn into in its framebuffer: (0, 0)
+  // for a target, the screen area's corner in the window's drawable.
+  static Vec2i ActiveOrigin();
+  // Sets the GL viewport to the active target (or the screen area).
+  static void ApplyViewport();
   // Binds the active target for drawing again (after code that bound another).
   static void RebindActive();
 

@@ -123,7 +123,9 @@ void Texture::ReadPixels(RectInt source, int destX, int destY) {
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   // Rows land straight in the pixel array: the row length is the texture's.
   glPixelStorei(GL_PACK_ROW_LENGTH, width_);
-  glReadPixels(src.x, src.y, src.width, src.height, GL_RGBA, GL_UNSIGNED_BYTE,
+  // The screen's pixels start at the screen area's corner.
+  const Vec2i origin = RenderTarget::ActiveOrigin();
+  glReadPixels(origin.x + src.x, origin.y + src.y, src.width, src.height, GL_RGBA, GL_UNSIGNED_BYTE,
                pixels_.data() + static_cast<std::size_t>(dst.y) * width_ + dst.x);
   glPixelStorei(GL_PACK_ROW_LENGTH, 0);
 }

@@ -51,7 +51,10 @@ ImGuiPass::~ImGuiPass() {
 }
 
 void ImGuiPass::Begin() {
-  const Vec2i size = engine_.window()->size();
+  // The GUI covers the whole drawable (its renderer draws into all of it);
+  // input positions are pixels of the screen area inside it.
+  const Vec2i size = engine_.window()->drawableSize();
+  const Vec2i origin = engine_.window()->areaOrigin();
   if (size.x <= 0 || size.y <= 0) return;
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = ImVec2(static_cast<float>(size.x), static_cast<float>(size.y));
@@ -62,7 +65,7 @@ void ImGuiPass::Begin() {
   // Input comes from platform::Input, bottom-left origin; ImGui's is top-left.
   const Input& in = engine_.input();
   const Vec2 p = in.mousePosition();
-  io.MousePos = ImVec2(p.x, static_cast<float>(size.y) - p.y);
+  io.MousePos = ImVec2(p.x + origin.x, static_cast<float>(size.y) - (p.y + origin.y));
   for (int b = 0; b < 3; ++b) {
     // ImGui samples the button once a frame, so a press and release within
     // one frame is shown as down now and up on the next frame.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/core/input.h"
 #include "platform/audio/audio_source.h"
 #include "platform/gfx/camera.h"
 #include "platform/gfx/material.h"
@@ -51,6 +52,12 @@ void RegisterRecords(ComponentRegistry& r) {
       .Field("top", &RectOffset::top)
       .Field("bottom", &RectOffset::bottom);
 
+  r.Enum<Key>("Key", {{"Escape", Key::Escape},
+                      {"Undo", Key::Undo},
+                      {"ZoomIn", Key::ZoomIn},
+                      {"ZoomOut", Key::ZoomOut},
+                      {"FullScreen", Key::FullScreen},
+                      {"Redo", Key::Redo}});
   r.Enum<CameraClearFlags>("CameraClearFlags", {{"SolidColor", CameraClearFlags::SolidColor},
                                                 {"Depth", CameraClearFlags::Depth},
                                                 {"Nothing", CameraClearFlags::Nothing}});

@@ -1,10 +1,11 @@
 #include "platform/scene/scene_loader.h"
 
+#include "platform/core/asset_folder.h"
 #include "platform/scene/scene_file_build.h"
 
 namespace platform {
 
-std::filesystem::path DefaultAssetRoot() { return TINTORA_ASSET_DIR; }
+std::filesystem::path DefaultAssetRoot() { return AssetFolder::Root(); }
 
 std::string SceneError::Message() const {
   return file + ": " + (jsonPath.empty() ? "" : jsonPath + ": ") + reason;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/core/asset_folder.h"
 #include "platform/core/log.h"
 
 namespace platform {
@@ -49,7 +50,7 @@ TTF_Font* FontCache::Font(const std::string& file, int pixelSize) {
   if (!ready_ || pixelSize <= 0) return nullptr;
   if (!file.empty()) {
     const std::filesystem::path p(file);
-    const std::string path = p.is_absolute() ? file : std::string(TINTORA_ASSET_DIR) + "/" + file;
+    const std::string path = p.is_absolute() ? file : AssetFolder::File(file).string();
     if (TTF_Font* f = Open(path, pixelSize)) return f;
     if (fonts_.count({path, -1}) == 0) {
       fonts_[{path, -1}] = nullptr;  // warn once per file
