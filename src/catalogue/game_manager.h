@@ -145,6 +145,9 @@ class GameManager : public Selection {
   void LoadMoreGameItem();
   void LayOutAroundBanner();
   void StoreLockList();
+  // The covered moment of opening a picture: the catalogue goes, the paint
+  // screen comes with the picture opened, the backgrounds go.
+  void ShowPaintScreen();
   // Fades to `change`, run under the covered screen, with `end` after.
   void FadeTo(std::function<void()> change, std::function<void()> end = {});
   void SlideSettings(float x);

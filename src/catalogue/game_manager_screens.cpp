@@ -64,14 +64,18 @@ void GameManager::Play() {
   if (Gameicon) Gameicon->object().SetActive(promote);
   if (GameName) GameName->object().SetActive(promote);
   FadeTo([this] {
-    Show(GroupImagePanel, false);
-    Show(PaintPanel, true);
-    if (drawManager) drawManager->Play();
-    Show(PS, false);
-    Show(BG1, false);
-    Show(BG2, false);
+    ShowPaintScreen();
     RequestInterstitial.Invoke();
   });
+}
+
+void GameManager::ShowPaintScreen() {
+  Show(GroupImagePanel, false);
+  Show(PaintPanel, true);
+  if (drawManager) drawManager->Play();
+  Show(PS, false);
+  Show(BG1, false);
+  Show(BG2, false);
 }
 
 void GameManager::UnlockImage() {
@@ -87,14 +91,8 @@ void GameManager::UnlockImage() {
     if (SetImage* set = item ? item->GetComponent<SetImage>() : nullptr) set->Unlock();
   }
   if (const ImageManager::ColoringImage* record = Record(s); record && DrawImage) DrawImage->sprite = record->OriginImage;
-  FadeTo([this] {
-    Show(GroupImagePanel, false);
-    Show(PaintPanel, true);
-    if (drawManager) drawManager->Play();
-    Show(PS, false);
-    Show(BG1, false);
-    Show(BG2, false);
-  });
+  // Unlike opening an unlocked picture, no interstitial: the video was the advert.
+  FadeTo([this] { ShowPaintScreen(); });
 }
 
 void GameManager::Back_To_GroupImage() {
