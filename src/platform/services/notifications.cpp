@@ -84,7 +84,7 @@ void DesktopNotifications::CancelAll() {
     log::Debug("notify: no user session bus, so no reminders to cancel");
     return;
   }
-  Enqueue(CancelCommand());
+  Enqueue(CancelCommand(), /*quiet=*/true);
 }
 
 int DesktopNotifications::Schedule(const NotificationDesc& desc) {
@@ -103,10 +103,10 @@ int DesktopNotifications::Schedule(const NotificationDesc& desc) {
   return id;
 }
 
-void DesktopNotifications::Enqueue(std::vector<std::string> argv) {
+void DesktopNotifications::Enqueue(std::vector<std::string> argv, bool quiet) {
   {
     std::lock_guard lock(mutex_);
-    commands_.push_back(std::move(argv));
+    commands_.push_back({std::move(argv), quiet});
     if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
   }
   changed_.notify_all();
@@ -117,11 +117,11 @@ void DesktopNotifications::Work() {
   for (;;) {
     changed_.wait(lock, [this] { return stop_ || !commands_.empty(); });
     if (commands_.empty()) return;  // stopping, and nothing left to run
-    std::vector<std::string> argv = std::move(commands_.front());
+    Command command = std::move(commands_.front());
     commands_.pop_front();
     running_ = true;
     lock.unlock();
-    const int status = Run(argv);
+    const int status = Run(command.argv, command.quiet);
     lock.lock();
     running_ = false;
     results_.push_back(status);
@@ -139,7 +139,7 @@ std::vector<int> DesktopNotifications::results() const {
   return results_;
 }
 
-int DesktopNotifications::Run(const std::vector<std::string>& argv) const {
+int DesktopNotifications::Run(const std::vector<std::string>& argv, bool quiet) const {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -171,7 +171,8 @@ int DesktopNotifications::Run(const std::vector<std::string>& argv) const {
   if (code != 0) {
     std::string command;
     for (std::size_t i = 0; i < argv.size() && i < 3; ++i) command += (i ? " " : "") + argv[i];
-    log::Warn("notify.command_failed", command + " exited with " + std::to_string(code));
+    if (quiet) log::Debug("notify: " + command + " exited with " + std::to_string(code));
+    else log::Warn("notify.command_failed", command + " exited with " + std::to_string(code));
   }
   return code;
 }

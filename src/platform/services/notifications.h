@@ -83,15 +83,20 @@ class DesktopNotifications final : public Notifications {
 
  private:
   bool SessionBus() const;
-  void Enqueue(std::vector<std::string> argv);
+  // `quiet`: a non-zero exit is only a debug line (stopping timers when none is left).
+  void Enqueue(std::vector<std::string> argv, bool quiet = false);
   void Work();
-  int Run(const std::vector<std::string>& argv) const;
+  int Run(const std::vector<std::string>& argv, bool quiet) const;
 
   DesktopNotificationsDesc desc_;
   int next_ = 1;
   mutable std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<std::vector<std::string>> commands_;
+  struct Command {
+    std::vector<std::string> argv;
+    bool quiet;
+  };
+  std::deque<Command> commands_;
   std::vector<int> results_;
   bool running_ = false;  // a command is under way
   bool stop_ = false;
