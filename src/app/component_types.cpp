@@ -2,6 +2,7 @@
 
 #include "app/start_event.h"
 #include "catalogue/register_catalogue_types.h"
+#include "monetisation/register_monetisation_types.h"
 #include "painting/camera_and_button_types.h"
 #include "painting/draw_manager.h"
 #include "painting/painting_types.h"
@@ -20,6 +21,8 @@ void RegisterAllTypes(platform::ComponentRegistry& registry) {
   RegisterPaintingTypes(registry);
   RegisterCameraAndButtonTypes(registry);
   registry.Register<StartEvent>("StartEvent").Field("onStart", &StartEvent::onStart);
+  // Adverts and the reminder.
+  RegisterMonetisationTypes(registry);
 }
 
 void RegisterAllTypes() {

@@ -3,6 +3,7 @@
 // builds the first scene and runs the frame loop, optionally driven by a
 // script.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -22,6 +23,8 @@
 #include "platform/core/service.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/scene_files.h"
+#include "platform/services/desktop_advertising.h"
+#include "platform/services/notifications.h"
 #include "platform/services/reachability.h"
 #include "platform/services/url_opener.h"
 #include "platform/store/data_folder.h"
@@ -111,6 +114,23 @@ int main(int argc, char** argv) {
                                                                     : desktopUrls);
   platform::DesktopReachability reachability(options.offline);
   platform::ServiceScope<platform::Reachability> network(reachability);
+
+  // Adverts and reminders. The desktop's adverts come from the built-in test
+  // network, whose behaviour the scene sets and TINTORA_TEST_ADS overrides;
+  // a headless run schedules no reminders on the desktop, it logs them.
+  platform::DesktopAdvertising testAdverts(*engine);
+  if (const char* adsOverride = std::getenv(platform::kTestAdsVariable)) {
+    std::string why;
+    if (!testAdverts.SetOverride(adsOverride, &why)) {
+      engine.reset();
+      return UsageError(why);
+    }
+  }
+  platform::ServiceScope<platform::Advertising> adverts(testAdverts);
+  platform::DesktopNotifications desktopReminders;
+  platform::RecordingNotifications loggedReminders;
+  platform::ServiceScope<platform::Notifications> reminders(
+      options.headless ? static_cast<platform::Notifications&>(loggedReminders) : desktopReminders);
 
   tintora::RegisterAllTypes();
   // A scene file that does not load is a fault of the build: stop at once.
