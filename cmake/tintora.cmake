@@ -1,13 +1,28 @@
-# tintora_library(NAME DEPS dep...): a static library from every .cpp of the
-# calling folder, with src/ as its include root. Each folder of src/ is one
-# library that links only to the levels below it.
+# tintora_library(NAME DEPS dep... PRIVATE_DEPS dep...): a static library
+# from every .cpp of the calling folder, with src/ as its include root. Each
+# folder of src/ is one library that links only to the levels below it
+# (DEPS, which its callers see too) and to the outside libraries it wraps
+# (PRIVATE_DEPS: their headers stay inside it, so that code above cannot
+# include them).
+#
+# Only src/platform talks to SDL and GL. Above it, the GLES header declares
+# no functions (GL_GLES_PROTOTYPES=0), so a GL call from app code does not
+# compile; SDL's headers are not on its include path at all.
 function(tintora_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   target_compile_definitions(${name} PUBLIC TINTORA_ASSET_DIR="${TINTORA_ASSET_DIR}")
+  if(NOT CMAKE_CURRENT_SOURCE_DIR MATCHES "/src/platform(/|$)")
+    tintora_app_layer(${name})
+  endif()
+endfunction()
+
+# Marks a target as app code: no GL functions declared (see above).
+function(tintora_app_layer target)
+  target_compile_definitions(${target} PRIVATE GL_GLES_PROTOTYPES=0)
 endfunction()
 
 # tintora_test_folder(NAME DEPS dep...): one GoogleTest program from every

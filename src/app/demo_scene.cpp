@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
-#include "platform/core/screen_fill.h"
+#include "platform/gfx/screen_fill.h"
 
 namespace tintora {
 namespace {

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/core/log.h"
+#include "platform/gfx/screen_fill.h"
 #include "platform/store/png_codec.h"
 
 namespace tintora {
@@ -13,7 +14,7 @@ namespace tintora {
 bool SaveScreenshot(const platform::Window& window, const std::filesystem::path& file,
                     std::optional<platform::Rect> area) {
   int w = 0, h = 0;
-  std::vector<std::uint8_t> pixels = window.ReadPixels(w, h);
+  std::vector<std::uint8_t> pixels = platform::ReadScreenPixels(window, w, h);
   if (area) {
     // Whole pixels covered by the area, inside the window.
     const int x0 = std::clamp(static_cast<int>(std::floor(area->x)), 0, w);

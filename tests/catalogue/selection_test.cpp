@@ -5,6 +5,7 @@
 
 #include "app/component_types.h"
 #include "catalogue/records/tap_sparkle.h"
+#include "platform/gfx/screen_fill.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/gfx/camera.h"
@@ -82,7 +83,7 @@ TEST_F(TapEffectTest, TheBurstShowsAroundTheTapAndThenFades) {
     platform::RenderTarget::SetActive(nullptr);
     platform::Graphics::RenderFrame();
     int w = 0, h = 0;
-    const auto pixels = engine().window()->ReadPixels(w, h);
+    const auto pixels = platform::ReadScreenPixels(*engine().window(), w, h);
     int n = 0;
     for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) n += pixels[i] + pixels[i + 1] + pixels[i + 2] > 60;
     return n;

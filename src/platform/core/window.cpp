@@ -1,6 +1,5 @@
 #include "platform/core/window.h"
 
-#include <GLES3/gl3.h>
 #include <SDL.h>
 
 #include <algorithm>
@@ -9,7 +8,6 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "platform/core/input.h"
 #include "platform/core/log.h"
 
 namespace platform {
@@ -17,38 +15,6 @@ namespace {
 
 std::runtime_error SdlFailure(const std::string& what) {
   return std::runtime_error(what + ": " + SDL_GetError());
-}
-
-// The app's keys on a desktop keyboard. "+" is Shift and "=" on many
-// layouts, so "=" zooms in too; the number pad's keys work as well. Undo
-// is Ctrl+Z going down, redo Ctrl+Shift+Z or Ctrl+Y; Z or Y coming up ends
-// them whether Ctrl is still held or not (Z up ends both, see PumpEvents).
-std::optional<Key> KeyOf(const SDL_Keysym& k, bool down) {
-  const bool ctrl = (k.mod & KMOD_CTRL) != 0;
-  switch (k.sym) {
-    case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return Key::Escape;
-    case SDLK_z:
-      if (down && !ctrl) return std::nullopt;
-      return down && (k.mod & KMOD_SHIFT) ? Key::Redo : Key::Undo;
-    case SDLK_y: return ctrl || !down ? std::optional<Key>(Key::Redo) : std::nullopt;
-    case SDLK_PLUS:
-    case SDLK_EQUALS:
-    case SDLK_KP_PLUS: return Key::ZoomIn;
-    case SDLK_MINUS:
-    case SDLK_KP_MINUS: return Key::ZoomOut;
-    case SDLK_F11: return Key::FullScreen;
-    default: return std::nullopt;
-  }
-}
-
-int MouseButtonIndex(Uint8 sdlButton) {
-  switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    default: return -1;
-  }
 }
 
 }  // namespace
@@ -110,7 +76,6 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc) {
   }
   SDL_GL_MakeCurrent(w->window_, w->context_);
   SDL_GL_SetSwapInterval(desc.headless ? 0 : 1);
-  log::Debug("GL: " + w->glVersion());
   return w;
 }
 
@@ -168,87 +133,7 @@ bool Window::Resize(int width, int height) {
   return true;
 }
 
-std::string Window::glVersion() const {
-  const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  return v ? v : "";
-}
-
-bool Window::PumpEvents(Input& input) {
-  input.SetTouchSupported(SDL_GetNumTouchDevices() > 0);
-  // Mouse events come in window points, touches as fractions of the
-  // window; input works in pixels of the screen area.
-  auto fromWindow = [&](int x, int y) { return WindowToScreen({static_cast<float>(x), static_cast<float>(y)}); };
-  auto fromTouch = [&](float x, float y) {
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    return WindowToScreen({x * ww, y * wh});
-  };
-
-  bool keepGoing = true;
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    switch (e.type) {
-      case SDL_QUIT: keepGoing = false; break;
-      case SDL_APP_WILLENTERBACKGROUND: paused_ = true; break;
-      case SDL_APP_DIDENTERFOREGROUND: paused_ = false; break;
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) paused_ = true;
-        else if (e.window.event == SDL_WINDOWEVENT_RESTORED) paused_ = false;
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP: {
-        if (e.button.which == SDL_TOUCH_MOUSEID) break;
-        const int b = MouseButtonIndex(e.button.button);
-        if (b < 0) break;
-        input.Queue(PointerEvent{e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, b,
-                                 fromWindow(e.button.x, e.button.y)});
-        break;
-      }
-      case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        input.Queue(PointerEvent{PointerEvent::Kind::Move, 0, fromWindow(e.motion.x, e.motion.y)});
-        break;
-      case SDL_MOUSEWHEEL:
-        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
-        input.Queue(WheelEvent{e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f)});
-        break;
-      case SDL_FINGERDOWN:
-      case SDL_FINGERMOTION:
-      case SDL_FINGERUP: {
-        const auto kind = e.type == SDL_FINGERDOWN ? TouchEvent::Kind::Down
-                          : e.type == SDL_FINGERUP ? TouchEvent::Kind::Up
-                                                   : TouchEvent::Kind::Move;
-        input.Queue(TouchEvent{kind, static_cast<int>(e.tfinger.fingerId), fromTouch(e.tfinger.x, e.tfinger.y)});
-        break;
-      }
-      case SDL_KEYDOWN:
-      case SDL_KEYUP:
-        if (const auto key = KeyOf(e.key.keysym, e.type == SDL_KEYDOWN)) {
-          // A held key presses once; zooming repeats while it is held.
-          if (e.type == SDL_KEYDOWN && e.key.repeat && *key != Key::ZoomIn && *key != Key::ZoomOut) break;
-          if (e.type == SDL_KEYDOWN && e.key.repeat) input.Queue(KeyEvent{*key, false});
-          input.Queue(KeyEvent{*key, e.type == SDL_KEYDOWN});
-          // Z up ends a redo begun with Ctrl+Shift+Z as well as an undo.
-          if (e.type == SDL_KEYUP && e.key.keysym.sym == SDLK_z) input.Queue(KeyEvent{Key::Redo, false});
-        }
-        break;
-      default: break;
-    }
-  }
-  return keepGoing;
-}
 
 void Window::Swap() { SDL_GL_SwapWindow(window_); }
-
-std::vector<std::uint8_t> Window::ReadPixels(int& width, int& height) const {
-  const Vec2i s = drawableSize();
-  width = s.x;
-  height = s.y;
-  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  return pixels;
-}
 
 }  // namespace platform

@@ -73,11 +73,6 @@ class Window {
   void Swap();
   // Minimised or sent to the background by the system, as the last events said.
   bool paused() const { return paused_; }
-  // The back buffer as RGBA rows from the bottom row (what the next Swap
-  // shows), the whole drawable.
-  std::vector<std::uint8_t> ReadPixels(int& width, int& height) const;
-  // Version string of the GL context ("OpenGL ES 3.2 Mesa ...").
-  std::string glVersion() const;
 
  private:
   Window() = default;

@@ -1,5 +1,7 @@
 #include "platform/gfx/graphics_context.h"
 
+#include "platform/gfx/screen_fill.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +47,7 @@ GraphicsContext& GraphicsContext::Get() {
     std::abort();
   }
   g_context = new GraphicsContext();
+  log::Debug("GL: " + GlVersion());
   auto owner = std::make_shared<ContextOwner>();
   Engine& engine = Engine::Current();
   engine.AddHook(FramePhase::Render, [owner] { g_context->RenderFrame(); });

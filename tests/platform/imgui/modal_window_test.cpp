@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/gfx/screen_fill.h"
 #include "platform/core/component.h"
-#include "platform/core/screen_fill.h"
 #include "platform/imgui/imgui_pass.h"
 #include "platform/imgui/modal_window.h"
 #include "support/engine_fixture.h"
@@ -45,7 +45,7 @@ class ModalWindowTest : public testing_support::GlEngineTest {
     pass_ = std::make_unique<ImGuiPass>(engine());
     ASSERT_TRUE(pass_->active());
     engine().AddHook(FramePhase::Render, [] { platform::ClearScreen(Color::White()); });
-    engine().AddHook(FramePhase::AfterRender, [this] { pixels_ = engine().window()->ReadPixels(w_, h_); });
+    engine().AddHook(FramePhase::AfterRender, [this] { pixels_ = platform::ReadScreenPixels(*engine().window(), w_, h_); });
     dialog_ = &scene().CreateObject("Dialog").AddComponent<Dialog>();
     dialog_->desc = ModalDesc{.title = "", .rect = kRect, .labels = {"Hi"}, .buttons = {"A", "B"}};
   }

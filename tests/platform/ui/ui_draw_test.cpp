@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/screen_fill.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/window.h"
@@ -49,7 +50,7 @@ class UiDrawTest : public testing_support::GlEngineTest {
     platform::RenderTarget::SetActive(nullptr);
     platform::Graphics::Clear(Color::Black());
     platform::Graphics::RenderFrame();
-    pixels_ = engine().window()->ReadPixels(w_, h_);
+    pixels_ = platform::ReadScreenPixels(*engine().window(), w_, h_);
   }
   platform::Color32 At(int x, int y) const {
     const std::size_t i = (static_cast<std::size_t>(y) * w_ + x) * 4;

@@ -1,10 +1,11 @@
-#include "platform/core/screen_fill.h"
+#include "platform/gfx/screen_fill.h"
 
-#include <GLES3/gl3.h>
+#include "platform/gfx/gl_api.h"
 
 #include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/core/window.h"
 
 namespace platform {
 
@@ -27,6 +28,22 @@ void FillScreenRect(Rect r, Color c) {
   glClearColor(c.r, c.g, c.b, c.a);
   glClear(GL_COLOR_BUFFER_BIT);
   glDisable(GL_SCISSOR_TEST);
+}
+
+std::vector<std::uint8_t> ReadScreenPixels(const Window& window, int& width, int& height) {
+  const Vec2i s = window.drawableSize();
+  width = s.x;
+  height = s.y;
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  return pixels;
+}
+
+std::string GlVersion() {
+  const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  return v ? v : "";
 }
 
 }  // namespace platform
