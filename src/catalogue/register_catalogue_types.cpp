@@ -2,7 +2,6 @@
 
 #include "catalogue/back_button.h"
 #include "catalogue/background_bubbles.h"
-#include "catalogue/back_key_dispatch.h"
 #include "catalogue/disable_panel.h"
 #include "catalogue/game_manager.h"
 #include "catalogue/records/image_manager.h"
@@ -122,7 +121,6 @@ void RegisterFlowParts(platform::ComponentRegistry& registry) {
       .Field("bb", &BackButton::bb)
       .Field("restoreOnHide", &BackButton::restoreOnHide)
       .Method("BackPressed", &BackButton::BackPressed);
-  registry.Register<BackKeyDispatch>("BackKeyDispatch");
   registry.Register<BackgroundBubbles>("BackgroundBubbles")
       .Field("shapes", &BackgroundBubbles::shapes)
       .Field("colors", &BackgroundBubbles::colors)

@@ -83,7 +83,7 @@ constexpr const char* kScene = R"json({"objects": [
     "VideoAdsPanel": "@Canvas/VideoAdsPanel", "MainCanvas": "@Canvas:RectTransform",
     "allPanel": ["@Canvas/MainPanel/Play"], "SettingsToggle": "@Canvas/Settings:Toggle",
     "PackageName": "org.example.colours"}]},
-  {"name": "BackKey", "components": [{"type": "BackKeyDispatch"}]}
+  {"name": "ShareManager", "components": [{"type": "ShareManager"}]}
 ]})json";
 
 }  // namespace

@@ -3,8 +3,8 @@
 // link, 3 a locked link, 4 locked), the paint, share, video-offer and other
 // panels, the settings drawer and its switch, the fade overlay, back
 // buttons on the catalogue, the paint screen and the video offer, and the
-// back-key dispatch; a preference store in a temporary folder and a
-// recording address opener. No painting engine: the paint panel is a plain
+// share manager, which runs the back key; a preference store in a
+// temporary folder and a recording address opener. No painting engine: the paint panel is a plain
 // panel here. The screen is 1080x1920 and the canvas 1:1.
 #pragma once
 
