@@ -2,7 +2,9 @@
 #include "sharing/share_manager.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <fstream>
@@ -116,6 +118,19 @@ TEST_F(Save, EachAnswerOfTheBridgeEndsInItsOwnOutcome) {
   EXPECT_EQ(FilesIn(myArt()).size(), 4u) << "every picture stays in My Art";
 }
 
+TEST_F(Save, WithoutAGalleryThePictureIsWrittenButNotReportedAsSaved) {
+  share().obj = nullptr;  // a platform without a gallery bridge
+  auto art = Artwork();
+  platform::log::Capture cap;
+  share().SaveToGallery(*art);
+  Step(FramesIn(1));
+  EXPECT_EQ(FilesIn(myArt()), std::vector<std::string>{kName});
+  ASSERT_EQ(outcomes().size(), 1u);
+  EXPECT_EQ(outcomes()[0].message, "DENIED");
+  EXPECT_EQ(SoundsOf("photo_saved"), 0u);
+  EXPECT_TRUE(cap.Has("gallery.no_bridge")) << "the message that cannot be shown is logged";
+}
+
 TEST_F(Save, ThreeSavesInOneRunEachGetAFileAToastAndASound) {
   auto art = Artwork();
   for (int i = 0; i < 3; ++i) {
@@ -168,11 +183,60 @@ TEST_F(Save, WithoutThePermissionASaveOnlyAsksForIt) {
   EXPECT_EQ(permissions().requests.size(), 1u);
 }
 
+// Makes a folder read-only for as long as it lives: its permission bits,
+// or for root, who ignores them, a read-only bind mount of it over itself.
+// Empty when neither can be had (root without the right to mount).
+class ReadOnly {
+ public:
+  static std::unique_ptr<ReadOnly> Make(const fs::path& dir) {
+    if (::geteuid() != 0) {
+      fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+      return std::unique_ptr<ReadOnly>(new ReadOnly(dir, false));
+    }
+    if (::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) != 0) return nullptr;
+    auto made = std::unique_ptr<ReadOnly>(new ReadOnly(dir, true));
+    if (::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) return nullptr;
+    return made;
+  }
+  ~ReadOnly() {
+    if (mounted_)
+      ::umount2(dir_.c_str(), MNT_DETACH);
+    else
+      fs::permissions(dir_, fs::perms::owner_all);
+  }
+
+ private:
+  ReadOnly(fs::path dir, bool mounted) : dir_(std::move(dir)), mounted_(mounted) {}
+  fs::path dir_;
+  bool mounted_;
+};
+
+// Files may not grow past a few bytes, for this process alone: a full disk.
+class FullDisk {
+ public:
+  FullDisk() {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    handler_ = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead
+    rlimit none = old_;
+    none.rlim_cur = 16;
+    setrlimit(RLIMIT_FSIZE, &none);
+  }
+  ~FullDisk() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, handler_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*handler_)(int) = nullptr;
+};
+
 // A data folder that cannot be written: "My Art" cannot be made (a file is
-// in the way), or the disk is full (files may not grow, for this process
-// alone). The user is told; nothing is half-written.
+// in the way), it is read-only, or the disk is full. The user is told;
+// nothing is registered and no part of a file is left.
 TEST_F(Save, WhenNothingCanBeWrittenTheUserIsToldAndNoPartOfAFileIsLeft) {
   auto art = Artwork();
+  int faults = 0;
   {
     std::ofstream(myArt()) << "not a folder";
     platform::log::Capture cap;
@@ -180,27 +244,33 @@ TEST_F(Save, WhenNothingCanBeWrittenTheUserIsToldAndNoPartOfAFileIsLeft) {
     Step(10);
     EXPECT_TRUE(cap.Has("gallery.folder_failed"));
     fs::remove(myArt());
+    ++faults;
   }
-  {
-    fs::create_directories(myArt());
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit none = old;
-    none.rlim_cur = 16;
-    setrlimit(RLIMIT_FSIZE, &none);
+  fs::create_directories(myArt());
+  if (auto readOnly = ReadOnly::Make(myArt())) {
     platform::log::Capture cap;
     share().SaveToGallery(*art);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, handler);
     Step(10);
-    EXPECT_TRUE(cap.Has("gallery.write_failed"));
-    EXPECT_TRUE(FilesIn(myArt()).empty()) << "neither the picture nor a part of it";
+    EXPECT_TRUE(cap.Has("gallery.write_failed")) << "read-only";
+    EXPECT_TRUE(FilesIn(myArt()).empty()) << "read-only";
+    ++faults;
+  } else {
+    std::printf("[ skipped  ] a read-only folder: root without the right to mount\n");
   }
-  ASSERT_EQ(outcomes().size(), 2u);
-  EXPECT_EQ(outcomes()[0].message, "FAILED");
-  EXPECT_EQ(outcomes()[1].message, "FAILED");
-  EXPECT_EQ(gallery().toasts, std::vector<std::string>(2, ShareManager::kFailedToast));
+  {
+    platform::log::Capture cap;
+    {
+      FullDisk full;
+      share().SaveToGallery(*art);
+    }
+    Step(10);
+    EXPECT_TRUE(cap.Has("gallery.write_failed")) << "full";
+    EXPECT_TRUE(FilesIn(myArt()).empty()) << "full: neither the picture nor a part of it";
+    ++faults;
+  }
+  ASSERT_EQ(outcomes().size(), static_cast<std::size_t>(faults));
+  for (const auto& o : outcomes()) EXPECT_EQ(o.message, "FAILED");
+  EXPECT_EQ(gallery().toasts, std::vector<std::string>(faults, ShareManager::kFailedToast));
   EXPECT_TRUE(gallery().added.empty()) << "nothing to register";
   EXPECT_EQ(SoundsOf("photo_saved"), 0u);
 }
@@ -256,17 +326,12 @@ TEST_F(Share, AShareWithSoundEffectsMutedOpensTheSheetSilently) {
 }
 
 TEST_F(Share, AShareFileThatCannotBeWrittenOpensNoSheetAndSaysSo) {
-  rlimit old{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit none = old;
-  none.rlim_cur = 16;
-  setrlimit(RLIMIT_FSIZE, &none);
   platform::log::Capture cap;
   auto art = Artwork();
-  share().ShareYourArt(*art);
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, handler);
+  {
+    FullDisk full;
+    share().ShareYourArt(*art);
+  }
   Step(5);
   EXPECT_TRUE(cap.Has("share.write_failed"));
   EXPECT_TRUE(sheet().requests.empty());
