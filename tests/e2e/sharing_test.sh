@@ -132,11 +132,14 @@ if finish_run deny "$work/deny.txt" --data-dir "$work/deny.data" --deny-storage;
     [[ $n -gt 5000 && $m -gt 2000 ]] && ok "the rationale window shows in the middle of a dimmed screen" ||
       fail "the rationale window changed $n pixels, the screen around it $m"
   fi
-  grep -q "WRITE_EXTERNAL_STORAGE refused" "$work/deny.log" && grep -q "WRITE_EXTERNAL_STORAGE granted" "$work/deny.log" &&
-    ok "the permission is asked for, refused, and granted after \"Yes\"" || fail "the requests: $(grep permission "$work/deny.log")"
+  # Two requests: when the panel opened (refused) and at "Yes" (granted); a
+  # tap on Save that went through the window would have asked a third time.
+  requests=$(grep "^permission.request" "$work/deny.log" | sed 's/.* //' | tr '\n' ' ')
+  [[ $requests == "refused granted " ]] &&
+    ok "the permission is refused, asked again at \"Yes\" and granted; Save under the window did nothing" ||
+    fail "the requests were answered: $requests"
   copied=("$pictures"/My\ Art\ *.png)
-  [[ ${#copied[@]} -eq 1 && -f ${copied[0]} ]] && ok "\"Yes\" saves the picture, once (Save under the window did nothing)" ||
-    fail "after \"Yes\": ${copied[*]}"
+  [[ ${#copied[@]} -eq 1 && -f ${copied[0]} ]] && ok "\"Yes\" saves the picture" || fail "after \"Yes\": ${copied[*]}"
 fi
 
 echo "sharing: $failures failed"

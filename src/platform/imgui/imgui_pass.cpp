@@ -12,7 +12,8 @@ ImGuiPass* g_pass = nullptr;
 constexpr int kEscapeSlot = 0;  // our slot for the back key in io.KeysDown
 
 ImVec4 Vec(Color c) { return ImVec4(c.r, c.g, c.b, c.a); }
-ImVec4 Shade(Color c, float f) { return ImVec4(c.r * f > 1 ? 1 : c.r * f, c.g * f > 1 ? 1 : c.g * f, c.b * f > 1 ? 1 : c.b * f, c.a); }
+// The colour lighter (f > 1) or darker (f < 1), its alpha kept.
+ImVec4 Shade(Color c, float f) { return ImVec4(Clamp01(c.r * f), Clamp01(c.g * f), Clamp01(c.b * f), c.a); }
 
 void ApplyColours(ImGuiStyle& style, const ImGuiPassDesc& desc) {
   ImVec4* c = style.Colors;
