@@ -10,6 +10,8 @@
 #include "platform/scene/component_registry.h"
 #include "platform/scene/engine_asset_kinds.h"
 #include "platform/scene/engine_types.h"
+#include "platform/services/service_types.h"
+#include "sharing/register_sharing_types.h"
 #include "sound/register_sound_types.h"
 
 namespace tintora {
@@ -23,6 +25,9 @@ void RegisterAllTypes(platform::ComponentRegistry& registry) {
   registry.Register<StartEvent>("StartEvent").Field("onStart", &StartEvent::onStart);
   // Adverts and the reminder.
   RegisterMonetisationTypes(registry);
+  // Saving and sharing, and the desktop's toast and share sheet.
+  platform::RegisterServiceTypes(registry);
+  RegisterSharingTypes(registry);
 }
 
 void RegisterAllTypes() {

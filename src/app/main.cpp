@@ -21,15 +21,20 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/service.h"
+#include "platform/imgui/imgui_pass.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/scene_files.h"
 #include "platform/services/desktop_advertising.h"
 #include "platform/services/notifications.h"
+#include "platform/services/gallery_bridge.h"
+#include "platform/services/permissions.h"
 #include "platform/services/reachability.h"
+#include "platform/services/share_sheet.h"
 #include "platform/services/url_opener.h"
 #include "platform/store/data_folder.h"
 #include "platform/store/preference_store.h"
 #include "painting/draw_manager.h"
+#include "platform/ui/font_cache.h"
 #include "painting/texture_store.h"
 #include "sound/sound_manager.h"
 
@@ -131,6 +136,22 @@ int main(int argc, char** argv) {
   platform::RecordingNotifications loggedReminders;
   platform::ServiceScope<platform::Notifications> reminders(
       options.headless ? static_cast<platform::Notifications&>(loggedReminders) : desktopReminders);
+  // Saving and sharing. Saved pictures are copied into the user's pictures
+  // folder; the share sheet lists the desktop's programs for the file, and a
+  // headless run starts none of them (each choice is logged). The storage
+  // permission is granted, unless --deny-storage: then the user has refused
+  // it and refuses the app's first request too, and grants the next one
+  // (the rationale window's "Yes").
+  platform::DataFolder::SetPersistent(*dataDir);
+  platform::DesktopGallery gallery(platform::DataFolder::kApplication);
+  platform::ServiceScope<platform::GalleryBridge> galleryScope(gallery);
+  platform::DesktopShareSheet shareSheet({.launch = !options.headless});
+  platform::ServiceScope<platform::ShareSheet> shareScope(shareSheet);
+  platform::DesktopPermissions desktopPermissions;
+  platform::ScriptedPermissions storageRefused;
+  storageRefused.answers = {false, true};
+  platform::ServiceScope<platform::Permissions> permissions(
+      options.denyStorage ? static_cast<platform::Permissions&>(storageRefused) : desktopPermissions);
 
   tintora::RegisterAllTypes();
   // A scene file that does not load is a fault of the build: stop at once.
@@ -145,6 +166,17 @@ int main(int argc, char** argv) {
     engine.reset();
     return UsageError(tintora::UnknownSceneMessage(options.scene, platform::SceneFolder()));
   }
+  // The immediate-mode GUI (the storage permission's rationale window), in
+  // the UI's font with rounded corners; it goes before the engine.
+  auto gui = std::make_unique<platform::ImGuiPass>(
+      *engine, platform::ImGuiPassDesc{.fontFile = platform::FontCache::DefaultFontFile(),
+                                       .fontPixels = 15,
+                                       .light = true,
+                                       .rounding = 6,
+                                       .ink = platform::Color{0x4A / 255.f, 0x3F / 255.f, 0x6B / 255.f, 1},
+                                       .paper = platform::Color::White(),
+                                       .accent = platform::Color{0xE6 / 255.f, 0xDA / 255.f, 1, 1}});
+
   engine->scenes().LoadScene(options.scene);
 
   std::unique_ptr<tintora::ScriptPlayer> player;
@@ -189,9 +221,11 @@ int main(int argc, char** argv) {
   }
   // Scenes go before the store their components write to.
   player.reset();
+  gui.reset();
   engine.reset();
   tintora::SoundManager::SetPreferences(nullptr);
   tintora::TextureStore::SetStore(nullptr);
   platform::Service<platform::PreferenceStore>::Set(nullptr);
+  platform::DataFolder::SetPersistent({});
   return code;
 }

@@ -40,11 +40,14 @@ bool IsSceneName(const std::string& s) {
 const char* Usage() {
   return "usage: tintora [--data-dir DIR] [--window WxH] [--offline] [--headless] [--fixed-dt S]\n"
          "               [--script FILE] [--screenshot FILE] [--frames N] [--scene NAME]\n"
+         "               [--deny-storage]\n"
          "  --data-dir DIR     keep settings and artwork in DIR (default: the user's data folder)\n"
          "  --window WxH       window size in pixels (default 540x960; 64 to 8192 a side,\n"
          "                     at most 8192x4096 pixels in all, what a screenshot holds)\n"
          "  --offline          behave as if there were no network\n"
-         "  --headless         no display: SDL's offscreen video driver\n"
+         "  --deny-storage     start as if the storage permission had been refused: the app's\n"
+         "                     first request is refused too, the next one (the rationale\n"
+         "                     window's \"Yes\") is granted\n"         "  --headless         no display: SDL's offscreen video driver\n"
          "  --fixed-dt S       step the clock by S seconds a frame (0 < S <= 1)\n"
          "  --script FILE      play scripted input from FILE\n"
          "  --screenshot FILE  save what the window shows after the last frame as PNG\n"
@@ -67,6 +70,8 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
     };
     if (a == "--offline") {
       o.offline = true;
+    } else if (a == "--deny-storage") {
+      o.denyStorage = true;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--help" || a == "-h") {

@@ -17,6 +17,7 @@ struct Options {
   int windowWidth = 540;               // --window WxH
   int windowHeight = 960;
   bool offline = false;                // --offline
+  bool denyStorage = false;            // --deny-storage: the storage permission starts refused
   bool headless = false;               // --headless
   std::optional<double> fixedDt;       // --fixed-dt S
   std::optional<std::string> script;   // --script FILE

@@ -3,7 +3,6 @@
 #include "catalogue/animated_more_game.h"
 #include "catalogue/back_button.h"
 #include "catalogue/background_bubbles.h"
-#include "catalogue/back_key_dispatch.h"
 #include "catalogue/disable_panel.h"
 #include "catalogue/game_manager.h"
 #include "catalogue/page_dots.h"
@@ -129,7 +128,6 @@ void RegisterFlowParts(platform::ComponentRegistry& registry) {
       .Field("bb", &BackButton::bb)
       .Field("restoreOnHide", &BackButton::restoreOnHide)
       .Method("BackPressed", &BackButton::BackPressed);
-  registry.Register<BackKeyDispatch>("BackKeyDispatch");
   registry.Register<BackgroundBubbles>("BackgroundBubbles")
       .Field("shapes", &BackgroundBubbles::shapes)
       .Field("colors", &BackgroundBubbles::colors)

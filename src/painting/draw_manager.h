@@ -239,6 +239,16 @@ class DrawManager : public platform::Component {
   // sets it at start. Empty: timelapses are not saved.
   static inline std::filesystem::path ArtFolder;
 
+  // [SECTION] saving and sharing (the share panel's buttons)
+  // Saves the last finished artwork (ShareTexture) to the gallery through
+  // ArtworkSharing::current; nothing before the first finish.
+  void SaveToGallery();
+  // Offers the last finished artwork to other programs the same way.
+  void Share();
+  // The permission panel's answer: saves when `Save` is true, and hides
+  // PermessionPanel in every case.
+  void Hide_PermessionPanel(bool Save);
+
   // [SECTION] tools (the tool buttons' click actions)
   // Fill tool: fill palette, the whole layer as the brush, size panel out.
   void Fill();

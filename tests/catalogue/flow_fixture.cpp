@@ -118,7 +118,7 @@ constexpr const char* kScene = R"json({"objects": [
     "Gameicon": "@Canvas/PaintPanel/Promo/Icon:Image", "GameName": "@Canvas/PaintPanel/Promo/Name:Text",
     "allPanel": ["@Canvas/MainPanel/Play"], "SettingsToggle": "@Canvas/Settings:Toggle",
     "PackageName": "org.example.colours"}]},
-  {"name": "BackKey", "components": [{"type": "BackKeyDispatch"}]}
+  {"name": "ShareManager", "components": [{"type": "ShareManager"}]}
 ]})json";
 
 }  // namespace

@@ -3,7 +3,7 @@
 // link, 3 a locked link, 4 locked), the paint, share, video-offer and other
 // panels, the settings drawer and its switch, the fade overlay, back
 // buttons on the catalogue, the paint screen and the video offer, and the
-// back-key dispatch; a preference store in a temporary folder and a
+// share manager, which runs the back key; a preference store in a temporary folder and a
 // recording address opener. No painting engine: the paint panel is a plain
 // panel here, with the promotion's icon and name. Three promoted apps (Zoo,
 // Garden, Drums at https://example.org/zoo, /garden, /drums) fill the

@@ -22,7 +22,7 @@ cd "$work"
 cat >first.txt <<SCRIPT
 wait 3
 screenshot splash.png
-wait-for @Canvas/MainPanel/Play
+wait-for @Canvas/MainPanel/Play 3000
 screenshot menu.png
 tap @Canvas/MainPanel/Play
 wait-for $item
@@ -59,7 +59,7 @@ cmp -s thumb_before.png thumb_after.png && fail "thumbnail 3 did not change when
 [[ "$(stored SoundStatut)" == "False" ]] || fail "the first run did not store SoundStatut=False"
 
 cat >second.txt <<SCRIPT
-wait-for @Canvas/MainPanel/Play
+wait-for @Canvas/MainPanel/Play 3000
 tap @Canvas/MainPanel/Play
 wait-for $item
 screenshot thumb_again.png $item

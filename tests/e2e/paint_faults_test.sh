@@ -27,7 +27,7 @@ paint_run() {
   local name=$1 dt=$2 script=$3
   shift 3
   {
-    printf 'wait-for @Canvas/MainPanel/Play\ntap @Canvas/MainPanel/Play\n'
+    printf 'wait-for @Canvas/MainPanel/Play 3000\ntap @Canvas/MainPanel/Play\n'
     printf 'wait-for @Canvas/GroupImagePanel/Scroll/Viewport/Content/Item0\n'
     printf 'tap @Canvas/GroupImagePanel/Scroll/Viewport/Content/Item0\n'
     printf 'wait-for @Canvas/PaintPanel/TopBar/Home\nwait 10\n'

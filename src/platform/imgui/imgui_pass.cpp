@@ -4,11 +4,29 @@
 
 #include "backends/imgui_impl_opengl3.h"
 #include "platform/core/log.h"
+#include "platform/ui/event_system.h"
 
 namespace platform {
 namespace {
 ImGuiPass* g_pass = nullptr;
 constexpr int kEscapeSlot = 0;  // our slot for the back key in io.KeysDown
+
+ImVec4 Vec(Color c) { return ImVec4(c.r, c.g, c.b, c.a); }
+// The colour lighter (f > 1) or darker (f < 1), its alpha kept.
+ImVec4 Shade(Color c, float f) { return ImVec4(Clamp01(c.r * f), Clamp01(c.g * f), Clamp01(c.b * f), c.a); }
+
+void ApplyColours(ImGuiStyle& style, const ImGuiPassDesc& desc) {
+  ImVec4* c = style.Colors;
+  if (desc.ink) c[ImGuiCol_Text] = Vec(*desc.ink);
+  if (desc.paper) c[ImGuiCol_WindowBg] = c[ImGuiCol_PopupBg] = Vec(*desc.paper);
+  if (desc.accent) {
+    c[ImGuiCol_TitleBg] = c[ImGuiCol_TitleBgActive] = c[ImGuiCol_TitleBgCollapsed] = Vec(*desc.accent);
+    c[ImGuiCol_Button] = Vec(*desc.accent);
+    c[ImGuiCol_ButtonHovered] = Shade(*desc.accent, 1.06f);
+    c[ImGuiCol_ButtonActive] = Shade(*desc.accent, 0.88f);
+  }
+}
+
 }  // namespace
 
 ImGuiPass* ImGuiPass::Current() { return g_pass; }
@@ -29,13 +47,23 @@ ImGuiPass::ImGuiPass(Engine& engine, const ImGuiPassDesc& desc) : engine_(engine
   io.BackendPlatformName = "tintora";
   io.FontGlobalScale = desc.fontScale > 0 ? desc.fontScale : 1;
   io.KeyMap[ImGuiKey_Escape] = kEscapeSlot;
-  ImGui::StyleColorsDark();
+  if (desc.light)
+    ImGui::StyleColorsLight();
+  else
+    ImGui::StyleColorsDark();
+  ImGuiStyle& style = ImGui::GetStyle();
+  style.WindowRounding = style.FrameRounding = style.GrabRounding = desc.rounding;
+  ApplyColours(style, desc);
+  if (!desc.fontFile.empty() && desc.fontPixels > 0 &&
+      !io.Fonts->AddFontFromFileTTF(desc.fontFile.c_str(), desc.fontPixels))
+    log::Warn("imgui.font", "cannot load the font " + desc.fontFile + "; ImGui's own font is used");
   if (!ImGui_ImplOpenGL3_Init("#version 300 es")) {
     log::Error("imgui.gl", "the ImGui GLES 3 renderer did not start");
     ImGui::DestroyContext();
     return;
   }
   active_ = true;
+  EventSystem::pointerTakenElsewhere = [this] { return wantsPointer_; };
   begin_ = engine.AddHook(FramePhase::GuiBegin, [this] { Begin(); });
   end_ = engine.AddHook(FramePhase::GuiEnd, [this] { End(); });
 }
@@ -44,6 +72,7 @@ ImGuiPass::~ImGuiPass() {
   if (g_pass != this) return;
   g_pass = nullptr;
   if (!active_) return;
+  EventSystem::pointerTakenElsewhere = nullptr;
   engine_.RemoveHook(begin_);
   engine_.RemoveHook(end_);
   ImGui_ImplOpenGL3_Shutdown();

@@ -8,14 +8,32 @@
 // Without a window the pass does nothing, and Drawing() stays false, so
 // components check it before calling ImGui directly. Exactly one pass may
 // exist at a time; it must go before the engine (it frees GL objects).
+// While ImGui wants the pointer (see wantsPointer), the UI's event system
+// leaves it alone, so a tap on a modal window never reaches a button below.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "platform/core/engine.h"
+#include "platform/core/math.h"
 
 namespace platform {
 
 struct ImGuiPassDesc {
   float fontScale = 1;  // 2 reads well on a phone-sized window
+  // A TrueType font to draw with (the UI's, say) at fontPixels; empty:
+  // ImGui's built-in font. A file that does not load falls back to it.
+  std::string fontFile;
+  float fontPixels = 15;
+  // ImGui's light colours instead of its dark ones, and the corner radius of
+  // windows and buttons in pixels.
+  bool light = false;
+  float rounding = 0;
+  // Colours laid over the chosen ones (unset: kept): the text, the windows'
+  // background, and the title bars and buttons (lighter when hovered,
+  // darker when held).
+  std::optional<Color> ink, paper, accent;
 };
 
 class ImGuiPass {

@@ -22,4 +22,28 @@ struct ModalDesc {
 // frame, or -1 (also when the GUI pass is not drawing).
 int ModalWindow(const ModalDesc& desc);
 
+// [SECTION] a modal window laid out by hand
+
+// A label or a button at a fixed place of a PlacedModalDesc window.
+struct PlacedItem {
+  enum class Kind { Label, Button };
+  Kind kind = Kind::Label;
+  Rect rect;  // pixels from the window's top-left corner (its title bar included)
+  std::string text;
+};
+
+// A window whose items sit where the layout puts them, in pixels from the
+// top-left as immediate-mode layouts are written: the window's rectangle
+// from the screen's top-left corner, each item's from the window's.
+struct PlacedModalDesc {
+  std::string title;  // shown in the title bar; also tells windows apart
+  Rect rect;
+  std::vector<PlacedItem> items;
+  Color dim{0, 0, 0, 0.45f};
+};
+
+// Draws the window this frame. Returns the index in `items` of the button
+// clicked this frame, or -1 (also when the GUI pass is not drawing).
+int PlacedModalWindow(const PlacedModalDesc& desc);
+
 }  // namespace platform

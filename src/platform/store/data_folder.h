@@ -26,6 +26,14 @@ class DataFolder {
   static std::filesystem::path PreferenceFile(const std::filesystem::path& folder) {
     return folder / kPreferenceFileName;
   }
+
+  // The data folder of this run, for the code that writes files there (the
+  // app sets the one it resolved, a test a temporary folder); empty until set.
+  static const std::filesystem::path& Persistent() { return persistent_; }
+  static void SetPersistent(std::filesystem::path folder) { persistent_ = std::move(folder); }
+
+ private:
+  static inline std::filesystem::path persistent_;
 };
 
 }  // namespace platform

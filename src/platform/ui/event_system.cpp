@@ -49,7 +49,8 @@ void EventSystem::Process() {
   hasLastPosition_ = true;
 
   const auto hits = platform::RaycastAll(pos);
-  SceneObject* over = hits.empty() ? nullptr : hits.front().object;
+  const bool elsewhere = pointerTakenElsewhere && pointerTakenElsewhere();
+  SceneObject* over = hits.empty() || elsewhere ? nullptr : hits.front().object;
   overUi_ = over != nullptr;
   ProcessEnterExit(over);
 

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -29,6 +30,11 @@ class EventSystem : public Component {
   static EventSystem* current();
 
   int pixelDragThreshold = 10;
+
+  // While this answers true, the pointer belongs to a layer drawn over the
+  // UI (a window of the immediate-mode GUI): no element counts as under it,
+  // so presses, clicks and the wheel reach nothing here. Empty: never.
+  static inline std::function<bool()> pointerTakenElsewhere;
 
   SceneObject* currentSelectedGameObject() const { return selected_.Get(); }
   // Moves the selection, telling the old one it lost it and the new one it got it.

@@ -9,6 +9,11 @@
 #include "platform/core/component.h"
 #include "platform/imgui/imgui_pass.h"
 #include "platform/imgui/modal_window.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
+#include "platform/ui/ui_builder.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -126,6 +131,61 @@ TEST_F(ModalWindowTest, PressAndReleaseInOneFrameStillClicksAndOutsideButtonsNot
   Queue(PointerEvent::Kind::Up, label);
   Frames(2);
   EXPECT_EQ(dialog_->clicks, (std::vector<int>{0})) << "a tap on the text is no button";
+}
+
+// A window laid out by hand, from the top-left: the window at (8, 6),
+// 48 x 50; a label across its top, buttons "A" and "B" side by side below.
+class PlacedDialog : public platform::Component {
+ public:
+  bool show = false;
+  std::vector<int> clicks;
+  static platform::PlacedModalDesc Desc() {
+    using Item = platform::PlacedItem;
+    return {.title = "Placed",
+            .rect = {8, 6, 48, 50},
+            .items = {Item{.kind = Item::Kind::Label, .rect = {4, 20, 40, 10}, .text = "Hi"},
+                      Item{.kind = Item::Kind::Button, .rect = {4, 34, 18, 12}, .text = "A"},
+                      Item{.kind = Item::Kind::Button, .rect = {26, 34, 18, 12}, .text = "B"}}};
+  }
+
+ protected:
+  void Gui() override {
+    if (!show) return;
+    if (const int i = platform::PlacedModalWindow(Desc()); i >= 0) clicks.push_back(i);
+  }
+};
+
+TEST_F(ModalWindowTest, APlacedWindowsButtonsAreWhereTheLayoutPutsThemAndTheUiBelowGetsNoTap) {
+  dialog_->show = false;
+  auto& placed = scene().CreateObject("Placed").AddComponent<PlacedDialog>();
+  // A button over the whole screen under the window.
+  platform::Canvas& canvas = platform::CreateCanvas(scene(), "Canvas");
+  platform::SceneObject& below = platform::AddRectChild(canvas.object(), "Below", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+  below.AddComponent<platform::Image>();
+  int belowClicks = 0;
+  below.AddComponent<platform::Button>().onClick.AddListener([&] { ++belowClicks; });
+  scene().CreateObject("EventSystem").AddComponent<platform::EventSystem>();
+  // Screen positions (bottom-left origin, 64 high) of points given from the top-left.
+  auto at = [](float x, float y) { return Vec2{x, 64 - y}; };
+  auto tap = [&](Vec2 p) {
+    Queue(PointerEvent::Kind::Move, p);
+    Frames(1);
+    Queue(PointerEvent::Kind::Down, p);
+    Frames(1);
+    Queue(PointerEvent::Kind::Up, p);
+    Frames(2);
+  };
+  tap(at(30, 50));
+  EXPECT_EQ(belowClicks, 1) << "without the window a tap reaches the UI";
+
+  placed.show = true;
+  Frames(3);
+  tap(at(8 + 26 + 9, 6 + 34 + 6));  // the middle of "B"
+  tap(at(8 + 4 + 9, 6 + 34 + 6));   // the middle of "A"
+  tap(at(8 + 24, 6 + 24));          // the label: no button
+  tap(at(2, 62));                   // outside the window, on the dimmed screen
+  EXPECT_EQ(placed.clicks, (std::vector<int>{2, 1}));
+  EXPECT_EQ(belowClicks, 1) << "while the modal window shows, the UI below gets no tap";
 }
 
 class NoWindowTest : public testing_support::EngineTest {};

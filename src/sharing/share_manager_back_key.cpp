@@ -1,5 +1,6 @@
-#include "catalogue/back_key_dispatch.h"
-
+// The back key: in the frame the key goes down, the back buttons of every
+// shown object (both scenes) are found, their number is written to the log
+// and the first one that still exists and is switched on is pressed.
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "sharing/share_manager.h"
 
 namespace tintora {
 
@@ -22,7 +24,7 @@ std::vector<BackButton*> ShownBackButtons(platform::SceneManager& scenes) {
 
 }  // namespace
 
-void BackKeyDispatch::Run() {
+void ShareManager::BackKeyDispatch() {
   platform::Engine& engine = platform::Engine::Current();
   if (!engine.input().GetKeyDown(platform::Key::Escape)) return;
   const std::vector<BackButton*> buttons = ShownBackButtons(engine.scenes());
