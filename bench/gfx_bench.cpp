@@ -1,9 +1,12 @@
-// GPU copies of a full-size page (1080x1500) between render targets on a
-// headless window: the framebuffer blit and the full-target pass, each
-// timed to completion (glFinish). On llvmpipe this is CPU work.
+// GPU copies of a full-size page (1080x1500) on a headless window, each
+// timed to completion (glFinish); on llvmpipe this is CPU work. Peer: the
+// framebuffer blit between two render targets (Graphics::CopyTexture).
 //
-// After the runs:
-//   compare copy_1080_fulltarget_vs_framebuffer ours=<pass> peer=<blit>
+//   full-target copy   Graphics::Blit without a material, from a render
+//                      target and from a texture into a render target of the
+//                      same size: the copies of snapshots and layers
+//   shader pass        the same copy through the engine's copy material,
+//                      drawn as a pass: what a copy with a material costs
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
@@ -13,6 +16,7 @@
 #include "compare.h"
 #include "platform/core/engine.h"
 #include "platform/gfx/graphics.h"
+#include "platform/gfx/material.h"
 #include "platform/gfx/render_target.h"
 #include "platform/gfx/texture.h"
 
@@ -24,8 +28,8 @@ struct Setup {
   platform::Engine engine{{.window = platform::WindowDesc{.width = 64, .height = 64, .headless = true, .resizable = false}}};
   std::unique_ptr<platform::RenderTarget> a = platform::RenderTarget::Create({.width = kW, .height = kH});
   std::unique_ptr<platform::RenderTarget> b = platform::RenderTarget::Create({.width = kW, .height = kH});
+  std::unique_ptr<platform::Texture> tex = platform::Texture::Create({.width = kW, .height = kH});
   Setup() {
-    auto tex = platform::Texture::Create({.width = kW, .height = kH});
     for (std::size_t i = 0; i < tex->pixels().size(); ++i)
       tex->pixels()[i] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i >> 8), 90, 255};
     tex->Apply();
@@ -50,7 +54,7 @@ void BM_CopyTextureFramebufferBlit(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyTextureFramebufferBlit)->Unit(benchmark::kMillisecond);
 
-void BM_FullTargetPass(benchmark::State& state) {
+void BM_FullTargetCopy(benchmark::State& state) {
   Setup& s = S();
   for (auto _ : state) {
     platform::Graphics::Blit(*s.a, s.b.get());
@@ -58,7 +62,33 @@ void BM_FullTargetPass(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * kW * kH * 4);
 }
-BENCHMARK(BM_FullTargetPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullTargetCopy)->Unit(benchmark::kMillisecond);
+
+void BM_FullTargetCopyFromTexture(benchmark::State& state) {
+  Setup& s = S();
+  for (auto _ : state) {
+    platform::Graphics::Blit(*s.tex, s.b.get());
+    glFinish();
+  }
+  state.SetBytesProcessed(state.iterations() * kW * kH * 4);
+}
+BENCHMARK(BM_FullTargetCopyFromTexture)->Unit(benchmark::kMillisecond);
+
+// The engine's copy material drawn as a full-target pass.
+void BM_ShaderPass(benchmark::State& state) {
+  Setup& s = S();
+  auto copy = platform::Material::Load("engine/blit");
+  if (!copy) {
+    state.SkipWithError("no engine/blit material");
+    return;
+  }
+  for (auto _ : state) {
+    platform::Graphics::Blit(*s.a, s.b.get(), copy.get());
+    glFinish();
+  }
+  state.SetBytesProcessed(state.iterations() * kW * kH * 4);
+}
+BENCHMARK(BM_ShaderPass)->Unit(benchmark::kMillisecond);
 
 void BM_ReadPixelsIntoTexture(benchmark::State& state) {
   Setup& s = S();
@@ -73,6 +103,9 @@ BENCHMARK(BM_ReadPixelsIntoTexture)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench::Compare("copy_1080_fulltarget_vs_framebuffer", "BM_FullTargetPass", "BM_CopyTextureFramebufferBlit");
+  bench::Compare("full_target_copy_1080_vs_blit", "BM_FullTargetCopy", "BM_CopyTextureFramebufferBlit");
+  bench::Compare("full_target_copy_1080_from_texture_vs_blit", "BM_FullTargetCopyFromTexture",
+                 "BM_CopyTextureFramebufferBlit");
+  bench::Compare("shader_pass_1080_vs_blit", "BM_ShaderPass", "BM_CopyTextureFramebufferBlit");
   return bench::RunAndCompare(argc, argv);
 }

@@ -1,299 +1,141 @@
-// The painting engine on llvmpipe at 1080x1500, driven as the app drives it:
-// a DrawManager configured in code on a headless 1080x1500 window (drawing
-// area the whole window, paint quad under the main camera), touches injected
-// as pointer events and run through Engine::Frame.
+// The paint screen of the real app at 1080x1920 on llvmpipe, driven as a
+// person drives it: the Main scene built from its file, picture 0 opened
+// from the catalogue, tools chosen with their buttons, and touches on the
+// picture run through whole engine frames (AppScene). Nothing here reaches
+// into the painting engine's state.
 //
-// What a frame's DrawManager work costs is taken between two frame hooks:
-// from BeforeInput (after glFinish, so nothing earlier is still drawing) to
-// Animate (after glFinish, so the GPU has finished what Update issued). That
-// window holds input, the scheduled calls and every component's Update; the
-// same window of an idle frame run just before (same pointer state, nothing
-// to paint) is subtracted, leaving the DrawManager's part.
+// Each touch is timed twice, from the same iterations:
+//   part   the touch's own work: from the frame's start to the start of its
+//          rendering (input, delayed calls, every component's Update, the
+//          tweens), with the GPU work it issued finished (glFinish at both ends)
+//   frame  the whole frame that carries the touch, rendering included, until
+//          the GPU is done
 //
-//   touch-down    region fill under the finger, the mask uploaded with its
-//                 mip levels regenerated, the undo snapshot and the first dab
-//                 (brush radius 12; and with the fill tool, a dab over every
-//                 row), on a page whose one region is the whole picture
-//   segment       a held pointer moved 40 texels: brush radius 12, and the
-//                 fill tool's segment over every row of the picture
-//   undo          SaveUndo (a touch-down with the fill and the dab left out:
-//                 the mask texture and the stroke material unset) and Undo
-//   finishing     Valide: the final pass, read back, PNG, Base64, store write
-//   part          the mask upload alone, with its mip levels regenerated and
-//                 without, which shows where a touch-down's time goes
+//   touch-down   the brush's touch-down in the picture's largest region (the
+//                background): the undo snapshot, the region fill, the mask
+//                upload and the first dab
+//   fill tap     the fill tool's tap, its touch-down frame
+//   segment      a held finger moved 40 pixels, with the brush (radius 12) and
+//                with the fill tool
+//   finishing    the finish button: the frame that renders, reads back,
+//                encodes and stores the artwork (the longest frame until the
+//                record is durable), and the time from that frame's start
+//                until the new record is in the store; held against libpng's
+//                default-level encode of the same artwork
+//   UI frame     a frame of the paint screen while its top bar slides: GL
+//                draw calls, held against the number of UI elements it draws
 //
-// Peers: a full-target copy of the whole 1080x1500 layer (the full-target
-// pass, as Graphics::Blit draws it) for the stroke work, the plain texture
-// copy (Graphics::CopyTexture, a framebuffer blit) for undo, and libpng's
-// default-level encode of the finished pixels for Valide.
+// Peer of the touches: the framebuffer blit of a render target of the paint
+// layers' size (Graphics::CopyTexture), the cheapest full copy of a layer.
 #include <benchmark/benchmark.h>
-#include <png.h>
 
 #include <GLES3/gl3.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "catalogue/records/selection.h"
+#include "app_scene.h"
 #include "compare.h"
 #include "libpng_encode.h"
-#include "temp_folder.h"
-#include "painted_page.h"
-#include "painting/draw_manager.h"
-#include "painting/texture_store.h"
-#include "platform/core/engine.h"
-#include "platform/core/scene.h"
-#include "platform/core/scene_object.h"
-#include "platform/gfx/camera.h"
 #include "platform/gfx/graphics.h"
-#include "platform/gfx/material.h"
-#include "platform/gfx/mesh_renderer.h"
 #include "platform/gfx/render_target.h"
-#include "platform/gfx/texture.h"
-#include "platform/store/preference_store.h"
+#include "platform/store/base64.h"
+#include "platform/store/png_codec.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/ui/ui_builder.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/ui_raycast.h"
 
 namespace {
 
 using platform::Vec2;
-using Clock = std::chrono::steady_clock;
+using Kind = platform::TouchEvent::Kind;
 
-constexpr int kW = 1080, kH = 1500;
-// The touch point, in the page's one region; texel (x, y) is under screen
-// point (x, y) because the drawing area is the whole window.
-constexpr Vec2 kTouch{540, 750};
-constexpr float kSegment = 40;  // texels a held move travels
-constexpr int kBrushRadius = 12;
+constexpr float kSegment = 40;  // screen pixels (one a texel: the layers are the screen's width)
+constexpr int kSettleFrames = 40;
 
-using bench::TempFolder;
+struct Paint {
+  bench::AppScene app{{}};
+  Vec2 touch;  // in the background region, near the drawing area's top-left corner
+  std::unique_ptr<platform::RenderTarget> a, b;
+  int layerW = 0, layerH = 0;
+  bench::Clock::time_point partStart;
+  double part = 0;
 
-// White with a black frame two pixels wide: one region, the whole page.
-std::vector<platform::Color32> FramedPage() {
-  std::vector<platform::Color32> px(static_cast<std::size_t>(kW) * kH, {255, 255, 255, 255});
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x)
-      if (x < 2 || y < 2 || x >= kW - 2 || y >= kH - 2) px[static_cast<std::size_t>(y) * kW + x] = {0, 0, 0, 255};
-  return px;
-}
-
-struct PaintSurface {
-  platform::Engine engine{{.window = platform::WindowDesc{.width = kW, .height = kH, .headless = true, .resizable = false},
-                           .fixedDt = 1.0 / 60}};
-  TempFolder dir;
-  std::unique_ptr<platform::PreferenceStore> store = platform::PreferenceStore::Open(dir.path / "prefs.db");
-  std::shared_ptr<platform::Material> stroke = platform::Material::Load("painting/stroke");
-  std::shared_ptr<platform::Material> final = platform::Material::Load("painting/final");
-  std::shared_ptr<platform::Material> quadMaterial = platform::Material::Load("painting/paint_quad");
-  std::unique_ptr<platform::Texture> picture = platform::Texture::Create({.width = kW, .height = kH});
-  std::unique_ptr<platform::Texture> painted = platform::Texture::Create({.width = kW, .height = kH});
-  // Two full-size targets for the peers' copies.
-  std::unique_ptr<platform::RenderTarget> a = platform::RenderTarget::Create({.width = kW, .height = kH, .depth = false});
-  std::unique_ptr<platform::RenderTarget> b = platform::RenderTarget::Create({.width = kW, .height = kH, .depth = false});
-  tintora::DrawManager* dm = nullptr;
-
-  // The frame window (see the top of the file), in seconds.
-  Clock::time_point windowStart;
-  double window = 0;
-
-  PaintSurface() {
-    if (!store || !stroke || !final || !quadMaterial) {
-      std::fprintf(stderr, "paint_bench: the store or a painting material did not load\n");
-      std::exit(1);
-    }
-    tintora::TextureStore::SetStore(store.get());
-    platform::Scene& scene = engine.scenes().active();
-
-    auto& game = scene.CreateObject("GameManager").AddComponent<tintora::Selection>();
-    game.Select(5, nullptr);
-
-    // The main camera only places the quad and casts the touches: it draws
-    // nothing, so a frame's rendering stays out of the way of the figures.
-    auto& cam = scene.CreateObject("MainCamera").AddComponent<platform::Camera>();
-    cam.object().transform.localPosition = {0, 0, -10};
-    cam.mainCamera = true;
-    cam.cullingMask = 0;
-    cam.clearFlags = platform::CameraClearFlags::Nothing;
-
-    platform::Canvas& canvas = platform::CreateCanvas(scene, "Canvas");
-    auto& area = platform::AddRectChild(canvas.object(), "Area", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
-    platform::SceneObject& quad = scene.CreateObject("Quad");
-    quad.AddComponent<platform::MeshRenderer>().material = quadMaterial.get();
-
-    platform::SceneObject& panel = scene.CreateObject("PaintPanel");
-    panel.SetActive(false);
-    dm = &panel.AddComponent<tintora::DrawManager>();
-    dm->CustomSize_ = area.GetComponent<platform::RectTransform>();
-    dm->RenderMesh = &quad;
-    dm->blitMaterial_ = stroke;
-    dm->FinalMaterial_ = final;
-    dm->Tollerance_ = 100;
-    dm->Setup();
-    if (dm->TextureDimensions.w != kW || dm->TextureDimensions.h != kH) {
-      std::fprintf(stderr, "paint_bench: the paint layers are %dx%d, not %dx%d\n", dm->TextureDimensions.w,
-                   dm->TextureDimensions.h, kW, kH);
-      std::exit(1);
-    }
-    panel.SetActive(true);
-
-    // The outline layer as the picture camera would leave it.
-    picture->SetPixels(FramedPage());
-    picture->Apply();
-    platform::Graphics::Blit(*picture, dm->MaskrenderTexture_.get());
-    dm->Play();
-
-    const auto page = bench::PaintedPage(kW, kH);
-    std::memcpy(painted->pixels().data(), page.data(), page.size());
-    painted->Apply();
-    platform::Graphics::Blit(*painted, a.get());
-    platform::Graphics::Blit(*a, b.get());
-
-    engine.AddHook(platform::FramePhase::BeforeInput, [this] {
+  Paint() {
+    app.OpenPicture(0);
+    const platform::Rect area = app.ScreenRect("Canvas/PaintPanel/DrawingArea");
+    layerW = static_cast<int>(area.width);
+    layerH = static_cast<int>(area.height);
+    touch = {area.x + 24, area.yMax() - 24};
+    a = platform::RenderTarget::Create({.width = layerW, .height = layerH});
+    b = platform::RenderTarget::Create({.width = layerW, .height = layerH});
+    platform::Graphics::CopyTexture(*a, *b);
+    app.engine().AddHook(platform::FramePhase::BeforeInput, [this] {
       glFinish();
-      windowStart = Clock::now();
+      partStart = bench::Clock::now();
     });
-    engine.AddHook(platform::FramePhase::Animate, [this] {
+    app.engine().AddHook(platform::FramePhase::Animate, [this] {
       glFinish();
-      window = std::chrono::duration<double>(Clock::now() - windowStart).count();
+      part = bench::Ms(bench::Clock::now() - partStart);
     });
-    engine.Frames(30);  // the panel's opening fades and slides are over
-    glFinish();
+    std::printf("paint_bench: paint layers %dx%d, touch at (%.0f, %.0f)\n", layerW, layerH, touch.x, touch.y);
   }
 
-  ~PaintSurface() { tintora::TextureStore::SetStore(nullptr); }
-
-  // One frame with `event` queued (none: idle); returns its window.
-  double Frame(const platform::PointerEvent* event = nullptr) {
-    if (event) engine.input().Queue(*event);
-    engine.Frame();
-    return window;
+  // The touch's frame: its part and the whole frame, in milliseconds.
+  std::pair<double, double> Timed(Kind kind, Vec2 at) {
+    app.Touch(kind, at);
+    const double whole = app.TimedFrame();
+    return {part, whole};
   }
-  double Pointer(platform::PointerEvent::Kind kind, Vec2 at) {
-    const platform::PointerEvent e{kind, 0, at};
-    return Frame(&e);
-  }
-  // The DrawManager's part of a frame with `kind` at `at`: its window less
-  // an idle frame's just before.
-  double Timed(platform::PointerEvent::Kind kind, Vec2 at) {
-    const double idle = Frame();
-    const double busy = Pointer(kind, at);
-    return std::max(0.0, busy - idle);
-  }
-
-  void BrushTool() {
-    dm->drawMode = tintora::DrawMode::Brush;
-    dm->playMode = tintora::PlayMode::Paint;
-    dm->BrushSize_ = kBrushRadius;
-  }
-  void FillTool() { dm->Fill(); }
-  // The blank picture, no snapshots, no finger down.
-  void Reset() {
-    dm->Clear();
-    Pointer(platform::PointerEvent::Kind::Up, kTouch);
-    engine.Frames(2);
-    glFinish();
+  void Settle() { app.Frames(kSettleFrames); }
+  void Tool(const char* name) {
+    app.Tap(std::string("Canvas/PaintPanel/BottomBar/") + name);
+    Settle();
   }
 };
-PaintSurface* g = nullptr;
+Paint* g = nullptr;
 
-// [SECTION] touch-down and segments
+// [SECTION] touches
 
-void TouchDown(benchmark::State& state, bool fillTool) {
-  g->Reset();
-  fillTool ? g->FillTool() : g->BrushTool();
+void TouchDown(benchmark::State& state, const char* tool, bool whole) {
+  g->Tool(tool);
   for (auto _ : state) {
-    state.SetIterationTime(g->Timed(platform::PointerEvent::Kind::Down, kTouch));
-    g->Pointer(platform::PointerEvent::Kind::Up, kTouch);
+    const auto [part, frame] = g->Timed(Kind::Down, g->touch);
+    state.SetIterationTime((whole ? frame : part) / 1e3);
+    g->app.Touch(Kind::Up, g->touch);
+    g->app.Frame();
+    g->Settle();
   }
-  g->Reset();
 }
-void BM_TouchDownBrush(benchmark::State& state) { TouchDown(state, false); }
-void BM_TouchDownFillTool(benchmark::State& state) { TouchDown(state, true); }
+void BM_TouchDownBrushPart(benchmark::State& s) { TouchDown(s, "Brush", false); }
+void BM_TouchDownBrushFrame(benchmark::State& s) { TouchDown(s, "Brush", true); }
+void BM_FillTapFrame(benchmark::State& s) { TouchDown(s, "Fill", true); }
+void BM_FillTapPart(benchmark::State& s) { TouchDown(s, "Fill", false); }
 
-// A held pointer going back and forth between two points 40 texels apart.
-void Segment(benchmark::State& state, bool fillTool) {
-  g->Reset();
-  fillTool ? g->FillTool() : g->BrushTool();
-  g->Pointer(platform::PointerEvent::Kind::Down, kTouch);
+// A held finger going back and forth between two points 40 pixels apart.
+void Segment(benchmark::State& state, const char* tool, bool whole) {
+  g->Tool(tool);
+  g->app.Touch(Kind::Down, g->touch);
+  g->app.Frame();
   bool out = false;
   for (auto _ : state) {
     out = !out;
-    const Vec2 to = out ? Vec2{kTouch.x + kSegment, kTouch.y} : kTouch;
-    state.SetIterationTime(g->Timed(platform::PointerEvent::Kind::Move, to));
+    const Vec2 to = out ? Vec2{g->touch.x + kSegment, g->touch.y} : g->touch;
+    const auto [part, frame] = g->Timed(Kind::Move, to);
+    state.SetIterationTime((whole ? frame : part) / 1e3);
   }
-  g->Reset();
+  g->app.Touch(Kind::Up, g->touch);
+  g->app.Frame();
+  g->Settle();
 }
-void BM_SegmentBrush(benchmark::State& state) { Segment(state, false); }
-void BM_SegmentFillTool(benchmark::State& state) { Segment(state, true); }
+void BM_SegmentBrushPart(benchmark::State& s) { Segment(s, "Brush", false); }
+void BM_SegmentFillPart(benchmark::State& s) { Segment(s, "Fill", false); }
+void BM_SegmentFillFrame(benchmark::State& s) { Segment(s, "Fill", true); }
 
-void BM_FullTargetCopy(benchmark::State& state) {
-  for (auto _ : state) {
-    platform::Graphics::Blit(*g->a, g->b.get());
-    glFinish();
-  }
-}
-
-// A part of the touch-down alone: a full-size mask texture uploaded and its
-// mip levels regenerated, as FillMask's Apply does; and the upload alone,
-// without mip levels, to show what the regeneration costs.
-void MaskUpload(benchmark::State& state, bool mipmaps) {
-  auto mask = platform::Texture::Create({.width = kW, .height = kH, .mipmaps = mipmaps});
-  std::memcpy(mask->pixels().data(), g->painted->pixels().data(), g->painted->pixels().size_bytes());
-  for (auto _ : state) {
-    mask->Apply();
-    glFinish();
-  }
-}
-void BM_MaskUpload(benchmark::State& state) { MaskUpload(state, true); }
-void BM_MaskUploadNoMips(benchmark::State& state) { MaskUpload(state, false); }
-
-// [SECTION] undo
-
-// The mask texture and the stroke material are lent out, so a touch-down
-// does no fill and no dab: what is left of its work is SaveUndo.
-struct SnapshotOnly {
-  std::unique_ptr<platform::Texture> mask = std::move(g->dm->FinalTex_);
-  std::shared_ptr<platform::Material> stroke = std::move(g->dm->blitMaterial_);
-  ~SnapshotOnly() {
-    g->dm->FinalTex_ = std::move(mask);
-    g->dm->blitMaterial_ = std::move(stroke);
-  }
-};
-
-void BM_SaveUndo(benchmark::State& state) {
-  g->Reset();
-  g->BrushTool();
-  SnapshotOnly lent;
-  for (auto _ : state) {
-    state.SetIterationTime(g->Timed(platform::PointerEvent::Kind::Down, kTouch));
-    g->Pointer(platform::PointerEvent::Kind::Up, kTouch);
-  }
-  g->Reset();
-}
-
-void BM_Undo(benchmark::State& state) {
-  g->Reset();
-  g->BrushTool();
-  SnapshotOnly lent;
-  for (auto _ : state) {
-    g->Pointer(platform::PointerEvent::Kind::Down, kTouch);  // one snapshot
-    g->Pointer(platform::PointerEvent::Kind::Up, kTouch);
-    glFinish();
-    const auto t0 = Clock::now();
-    g->dm->Undo();
-    glFinish();
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
-  }
-  g->Reset();
-}
-
-void BM_TextureCopy(benchmark::State& state) {
+void BM_LayerBlit(benchmark::State& state) {
   for (auto _ : state) {
     platform::Graphics::CopyTexture(*g->a, *g->b);
     glFinish();
@@ -302,71 +144,145 @@ void BM_TextureCopy(benchmark::State& state) {
 
 // [SECTION] finishing
 
-void BM_Valide(benchmark::State& state) {
-  g->Reset();
-  platform::Graphics::Blit(*g->painted, g->dm->renderTexture_.get());
-  glFinish();
-  for (auto _ : state) {
-    g->dm->Valide();
-    glFinish();
+struct Finishing {
+  double held = 0;     // the longest frame from the tap until the record is durable
+  double durable = 0;  // from the start of the frame that took the longest until then
+};
+
+// One finish: a fill of the background in one of two colours (so that each
+// record differs from the last), the finish button, the frames until the
+// stored record changes, and the share panel closed again.
+Finishing FinishOnce(int colour) {
+  bench::AppScene& app = g->app;
+  platform::SceneObject* swatches = app.Find("Canvas/PaintPanel/BottomBar/Palette/Viewport/FillParent");
+  if (!swatches || swatches->childCount() < 2) bench::Fail("the fill palette has fewer than two swatches");
+  platform::SceneObject* swatch = swatches->child(static_cast<std::size_t>(colour));
+  app.TapAt(swatch->GetComponent<platform::RectTransform>()->ScreenRect().center());
+  app.TapAt(g->touch);
+  g->Settle();
+  const std::string key = "image_0";
+  const std::optional<std::string> before = app.store().FindString(key);
+  app.Tap("Canvas/PaintPanel/TopBar/Finish");
+  Finishing f;
+  double since = 0;
+  for (int i = 0; i < 600; ++i) {
+    const double ms = app.TimedFrame();
+    since += ms;
+    if (ms > f.held) {
+      f.held = ms;
+      since = ms;
+    }
+    if (app.store().FindString(key) != before) {
+      f.durable = since;
+      app.Tap("Canvas/SharePanel/Card/Close");
+      g->Settle();
+      return f;
+    }
   }
-  if (!g->store->FindString("image_5")) state.SkipWithError("Valide stored no record");
-  g->Reset();
+  bench::Fail("finishing stored no new record within 600 frames");
 }
 
-// libpng at its default level on the pixels Valide produced (top row first,
-// as a PNG stores them).
-void BM_LibpngEncodeDefault(benchmark::State& state) {
-  g->Reset();
-  platform::Graphics::Blit(*g->painted, g->dm->renderTexture_.get());
-  g->dm->Valide();
-  const auto px = g->dm->ShareTexture->bytes();
-  const auto rows = bench::PngRows(px.data(), kW, kH, false);
+void BM_FinishHeld(benchmark::State& state) {
+  g->Tool("Fill");
+  int colour = 0;
+  for (auto _ : state) state.SetIterationTime(FinishOnce(colour ^= 1).held / 1e3);
+}
+void BM_FinishDurable(benchmark::State& state) {
+  g->Tool("Fill");
+  int colour = 0;
+  for (auto _ : state) state.SetIterationTime(FinishOnce(colour ^= 1).durable / 1e3);
+}
+
+// libpng at its default level on the artwork the last finish stored.
+void BM_LibpngEncodeArtwork(benchmark::State& state) {
+  const auto text = g->app.store().FindString("image_0");
+  const auto png = text ? platform::Base64Decode(*text) : std::nullopt;
+  const auto image = png ? platform::DecodePng(*png) : std::nullopt;
+  if (!image) {
+    state.SkipWithError("no stored artwork to encode");
+    return;
+  }
+  const auto rows = bench::PngRows(image->rgba.data(), image->width, image->height, false);
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const auto out = bench::LibpngEncode(rows, kW, kH);
+    const auto out = bench::LibpngEncode(rows, image->width, image->height);
     bytes = out.size();
     benchmark::DoNotOptimize(out.data());
   }
   state.counters["bytes"] = static_cast<double>(bytes);
-  g->Reset();
 }
+
+// [SECTION] a frame of a changing UI
+
+// The UI elements the screen's canvases draw now (shown, not transparent).
+int DrawnElements() {
+  int n = 0;
+  for (platform::Canvas* canvas : platform::Canvas::ActiveRootCanvases())
+    platform::WalkCanvasGraphics(*canvas, [&](platform::Graphic& graphic, const platform::Rect&, bool) {
+      if (graphic.drawColor().a > 0) ++n;
+    });
+  return n;
+}
+
+// Frames while the top bar slides away under a held finger: their GL draw
+// calls (as the iteration time, in "milliseconds") and the elements drawn.
+void ChangingUi(benchmark::State& state, bool elements) {
+  g->Tool("Brush");
+  for (auto _ : state) {
+    g->app.Touch(Kind::Down, g->touch);
+    g->app.Frame();
+    const auto before = platform::Graphics::DrawCallCount();
+    const int drawn = DrawnElements();
+    g->app.Frame();
+    const auto draws = platform::Graphics::DrawCallCount() - before;
+    state.SetIterationTime((elements ? drawn : static_cast<double>(draws)) / 1e3);
+    g->app.Touch(Kind::Up, g->touch);
+    g->app.Frame();
+    g->Settle();
+  }
+}
+void BM_ChangingUiDraws(benchmark::State& s) { ChangingUi(s, false); }
+void BM_ChangingUiElements(benchmark::State& s) { ChangingUi(s, true); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  PaintSurface surface;
-  g = &surface;
+  Paint paint;
+  g = &paint;
   using benchmark::kMillisecond;
   auto manual = [](const char* name, void (*fn)(benchmark::State&)) {
     benchmark::RegisterBenchmark(name, fn)->Unit(kMillisecond)->UseManualTime();
   };
-  auto real = [](const char* name, void (*fn)(benchmark::State&)) {
-    benchmark::RegisterBenchmark(name, fn)->Unit(kMillisecond)->UseRealTime();
-  };
-  manual("paint/touch_down/brush", BM_TouchDownBrush);
-  manual("paint/touch_down/fill_tool", BM_TouchDownFillTool);
-  manual("paint/segment/brush12_40", BM_SegmentBrush);
-  manual("paint/segment/fill_tool_40", BM_SegmentFillTool);
-  real("paint/full_target_copy", BM_FullTargetCopy);
-  real("paint/part/mask_upload_mips", BM_MaskUpload);
-  real("paint/part/mask_upload_no_mips", BM_MaskUploadNoMips);
-  manual("undo/save_undo", BM_SaveUndo);
-  manual("undo/undo", BM_Undo);
-  real("undo/texture_copy", BM_TextureCopy);
-  real("finish/valide", BM_Valide);
-  real("finish/libpng_default_encode", BM_LibpngEncodeDefault);
+  manual("paint/touch_down/brush/part", BM_TouchDownBrushPart);
+  manual("paint/touch_down/brush/frame", BM_TouchDownBrushFrame);
+  manual("paint/fill_tap/part", BM_FillTapPart);
+  manual("paint/fill_tap/frame", BM_FillTapFrame);
+  manual("paint/segment/brush12_40/part", BM_SegmentBrushPart);
+  manual("paint/segment/fill_tool_40/part", BM_SegmentFillPart);
+  manual("paint/segment/fill_tool_40/frame", BM_SegmentFillFrame);
+  benchmark::RegisterBenchmark("paint/layer_blit", BM_LayerBlit)->Unit(kMillisecond)->UseRealTime();
+  manual("paint/ui_frame/draws", BM_ChangingUiDraws);
+  manual("paint/ui_frame/elements", BM_ChangingUiElements);
+  manual("finish/main_loop_held", BM_FinishHeld);
+  manual("finish/until_durable", BM_FinishDurable);
+  benchmark::RegisterBenchmark("finish/libpng_default_encode", BM_LibpngEncodeArtwork)
+      ->Unit(kMillisecond)
+      ->UseRealTime();
 
-  const std::string copy = "paint/full_target_copy/real_time";
-  bench::Compare("touch_down_1080", "paint/touch_down/brush/manual_time", copy);
-  bench::Compare("touch_down_1080_fill_tool", "paint/touch_down/fill_tool/manual_time", copy);
-  bench::Compare("mask_upload_1080_mips_vs_no_mips", "paint/part/mask_upload_mips/real_time",
-                 "paint/part/mask_upload_no_mips/real_time");
-  bench::Compare("stroke_brush12_40_vs_copy", "paint/segment/brush12_40/manual_time", copy);
-  bench::Compare("stroke_fill_mode_vs_copy", "paint/segment/fill_tool_40/manual_time", copy);
-  bench::Compare("undo_save_vs_texture_copy", "undo/save_undo/manual_time", "undo/texture_copy/real_time");
-  bench::Compare("undo_restore_vs_texture_copy", "undo/undo/manual_time", "undo/texture_copy/real_time");
-  bench::Compare("valide_1080_vs_libpng6", "finish/valide/real_time", "finish/libpng_default_encode/real_time");
+  const std::string blit = "paint/layer_blit/real_time";
+  bench::Compare("touch_down_brush_vs_blit", "paint/touch_down/brush/part/manual_time", blit);
+  bench::Compare("touch_down_brush_frame_vs_blit", "paint/touch_down/brush/frame/manual_time", blit);
+  bench::Compare("touch_down_fill_tap_vs_blit", "paint/fill_tap/part/manual_time", blit);
+  bench::Compare("touch_down_fill_tap_frame_vs_blit", "paint/fill_tap/frame/manual_time", blit);
+  bench::Compare("stroke_brush12_40_vs_blit", "paint/segment/brush12_40/part/manual_time", blit);
+  bench::Compare("fill_mode_drag_segment_vs_blit", "paint/segment/fill_tool_40/part/manual_time", blit);
+  bench::Compare("fill_mode_drag_frame_vs_blit", "paint/segment/fill_tool_40/frame/manual_time", blit);
+  bench::Compare("idle_changing_ui_draws_vs_elements", "paint/ui_frame/draws/manual_time",
+                 "paint/ui_frame/elements/manual_time");
+  const std::string libpng = "finish/libpng_default_encode/real_time";
+  bench::Compare("finish_main_loop_vs_libpng6", "finish/main_loop_held/manual_time", libpng);
+  bench::Compare("finish_durable_vs_libpng6", "finish/until_durable/manual_time", libpng);
+  bench::ShowSize("artwork_libpng6", "finish/libpng_default_encode/real_time");
   const int code = bench::RunAndCompare(argc, argv);
   g = nullptr;
   return code;

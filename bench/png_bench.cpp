@@ -5,7 +5,8 @@
 // the file size as the "bytes" counter; the size lines show them side by side.
 //
 // Also the preference-store write of one artwork record (the Base64 text of a
-// glitter-covered page's PNG, about 2.3 MB) against the floor of a durable
+// glitter-covered page's PNG, about 2.3 MB; two different pages in turn, so
+// that every write changes the stored value) against the floor of a durable
 // write: the same bytes written to a file and fsync'd.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 #include <stb_image.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -110,29 +112,33 @@ void BM_StbDecode(benchmark::State& state) {
 
 using bench::TempFolder;
 
-const std::string& GlitterRecord() {
-  static const std::string record = [] {
-    const auto px = bench::PaintedPage(kW, kH, bench::kGlitterPage);
-    return platform::Base64Encode(platform::EncodePng(kW, kH, px).value());
+// Two records of glitter-covered pages, `which` 0 or 1.
+const std::string& GlitterRecord(int which = 0) {
+  static const std::array<std::string, 2> records = [] {
+    auto px = bench::PaintedPage(kW, kH, bench::kGlitterPage);
+    const std::string first = platform::Base64Encode(platform::EncodePng(kW, kH, px).value());
+    for (std::size_t i = 0; i < px.size(); i += 4) px[i] = static_cast<std::uint8_t>(255 - px[i]);
+    return std::array<std::string, 2>{first, platform::Base64Encode(platform::EncodePng(kW, kH, px).value())};
   }();
-  return record;
+  return records[which & 1];
 }
 
 void BM_StoreSetRecord(benchmark::State& state) {
   TempFolder dir;
   auto store = platform::PreferenceStore::Open(dir.path / "prefs.db");
-  const std::string& record = GlitterRecord();
+  int which = 0;
   for (auto _ : state) {
-    if (!store->SetString("image_1", record)) state.SkipWithError("SetString failed");
+    if (!store->SetString("image_1", GlitterRecord(which ^= 1))) state.SkipWithError("SetString failed");
   }
-  state.counters["bytes"] = static_cast<double>(record.size());
+  state.counters["bytes"] = static_cast<double>(GlitterRecord().size());
 }
 
 void BM_FileWriteFsync(benchmark::State& state) {
   TempFolder dir;
   const std::string file = (dir.path / "record.txt").string();
-  const std::string& record = GlitterRecord();
+  int which = 0;
   for (auto _ : state) {
+    const std::string& record = GlitterRecord(which ^= 1);
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0 || ::write(fd, record.data(), record.size()) != static_cast<ssize_t>(record.size()) ||
         ::fsync(fd) != 0) {

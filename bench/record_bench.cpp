@@ -1,15 +1,18 @@
 // Artwork records on a headless GL engine (llvmpipe here), at 1080x1500.
 //
-// Finishing: the layers drawn into a render target (one full-target pass),
-// read back into a texture, PNG-encoded, Base64-encoded and written to the
-// preference store, until durable; held against libpng's default-level
-// encode of the same pixels alone.
+// Finishing's steps outside the app: the layers drawn into a render target
+// (one full-target pass), read back into a texture, PNG-encoded,
+// Base64-encoded and written to the preference store, until durable; two
+// different pages in turn, so that each write changes the stored value;
+// held against libpng's default-level encode of the same pixels alone.
+// (paint_bench times finishing in the app itself.)
 //
-// Catalogue start: 30 artwork records read from the preference store,
+// Decoding 30 artwork records: read from the preference store,
 // Base64-decoded and loaded into textures (Texture::LoadImage: PNG decode and
-// upload), until the GPU has them (glFinish); held against the same with
-// libpng's decoder in place of ours, and against the floor, a memcpy of the
-// 30 pixel arrays. The steps of one record are timed alone as well.
+// upload) one after the other, until the GPU has them (glFinish); held
+// against the same with libpng's decoder in place of ours, and against the
+// floor, a memcpy of the 30 pixel arrays. The steps of one record are timed
+// alone as well. (catalogue_bench times the catalogue's start in the app.)
 #include <benchmark/benchmark.h>
 #include <png.h>
 
@@ -51,12 +54,16 @@ struct Setup {
   std::vector<std::uint8_t> page = bench::PaintedPage(kW, kH);
   std::vector<std::uint8_t> top_down = bench::TopRowFirst(page, kW, kH);
   std::unique_ptr<platform::Texture> layers = platform::Texture::Create({.width = kW, .height = kH});
+  std::unique_ptr<platform::Texture> otherLayers = platform::Texture::Create({.width = kW, .height = kH});
   std::unique_ptr<platform::RenderTarget> target = platform::RenderTarget::Create({.width = kW, .height = kH});
   std::string record;
 
   Setup() {
     std::memcpy(layers->pixels().data(), page.data(), page.size());
     layers->Apply();
+    const auto other = bench::PaintedPage(kW, kH, bench::PageStyle{.glitter = 0.3f});
+    std::memcpy(otherLayers->pixels().data(), other.data(), other.size());
+    otherLayers->Apply();
     record = platform::Base64Encode(platform::EncodePng(kW, kH, page).value());
     for (int i = 1; i <= kRecords; ++i) store->SetString(Key(i), record);
     glFinish();
@@ -68,8 +75,10 @@ Setup* g = nullptr;
 
 void BM_Finish(benchmark::State& state) {
   auto readback = platform::Texture::Create({.width = kW, .height = kH});
+  bool other = false;
   for (auto _ : state) {
-    platform::Graphics::Blit(*g->layers, g->target.get());
+    other = !other;
+    platform::Graphics::Blit(other ? *g->otherLayers : *g->layers, g->target.get());
     platform::RenderTarget::SetActive(g->target.get());
     readback->ReadPixels({0, 0, kW, kH}, 0, 0);
     platform::RenderTarget::SetActive(nullptr);
@@ -173,19 +182,19 @@ int main(int argc, char** argv) {
   };
   reg("finish/all_steps", BM_Finish);
   reg("finish/libpng_default_encode", BM_LibpngEncodeDefault);
-  reg("catalogue/start_30/ours", BM_CatalogueStartOurs);
-  reg("catalogue/start_30/libpng", BM_CatalogueStartLibpng);
-  reg("catalogue/start_30/memcpy", BM_CatalogueStartMemcpy);
+  reg("catalogue/decode_30/ours", BM_CatalogueStartOurs);
+  reg("catalogue/decode_30/libpng", BM_CatalogueStartLibpng);
+  reg("catalogue/decode_30/memcpy", BM_CatalogueStartMemcpy);
   reg("catalogue/one/read", BM_OneRead);
   reg("catalogue/one/base64", BM_OneBase64);
   reg("catalogue/one/decode", BM_OneDecode);
   reg("catalogue/one/upload", BM_OneUpload);
 
-  bench::Compare("finish_vs_libpng6", "finish/all_steps/real_time", "finish/libpng_default_encode/real_time");
-  bench::Compare("catalogue_start_30_vs_libpng", "catalogue/start_30/ours/real_time",
-                 "catalogue/start_30/libpng/real_time");
-  bench::Compare("catalogue_start_30_vs_memcpy", "catalogue/start_30/ours/real_time",
-                 "catalogue/start_30/memcpy/real_time");
+  bench::Compare("finish_steps_vs_libpng6", "finish/all_steps/real_time", "finish/libpng_default_encode/real_time");
+  bench::Compare("records_decode_30_vs_libpng", "catalogue/decode_30/ours/real_time",
+                 "catalogue/decode_30/libpng/real_time");
+  bench::Compare("records_decode_30_vs_memcpy", "catalogue/decode_30/ours/real_time",
+                 "catalogue/decode_30/memcpy/real_time");
   const int code = bench::RunAndCompare(argc, argv);
   g = nullptr;
   return code;

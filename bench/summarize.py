@@ -18,20 +18,52 @@ SIZE = re.compile(r"^size (\S+) bytes=([0-9.]+)")
 # The console table leaves colour codes in front of the next line.
 ANSI = re.compile(r"\x1b\[[0-9;]*m")
 
-# name: (what is held to the goal, limit). "ratio" is ours/peer, "ours" the
-# time in ms; size ratios divide two size lines.
+# One goal per row of the speed table, then the older goals of the codecs
+# and the fill. A goal holds one or more conditions, each on a compare line
+# (or a ratio of two size lines): "ratio" is ours/peer, "ours" the first
+# figure (ms unless the line says otherwise). A goal is reached when every
+# condition holds.
+#   (goal name, [(what, compare line, kind, limit, unit)])
 GOALS = [
-    ("fill_fullpage_1080_vs_opencv", "ratio", 0.4),
-    ("fill_fullpage_1080_vs_memcpy", "ratio", 2.0),
-    ("fill_fullpage_2160_vs_opencv", "ours", 3.0),
-    ("touch_down_1080", "ours", 4.0),
-    ("stroke_fill_mode_vs_copy", "ratio", 3.0),
-    ("finish_vs_libpng6", "ratio", 0.15),
-    ("valide_1080_vs_libpng6", "ratio", 0.15),
-    ("size:png_ours/png_libpng6", "size", 1.15),
-    ("base64_encode_vs_sodium", "ratio", 1 / 7),
-    ("base64_decode_vs_sodium", "ratio", 1 / 7),
-    ("catalogue_start_30_vs_libpng", "ours", 150.0),
+    ("idle", [
+        ("CPU at rest", "idle_paint_screen_cpu_vs_one_core", "ratio", 0.02, "of one core"),
+        ("draws of a changing frame", "idle_changing_ui_draws_vs_elements", "ours", 12, "draws"),
+    ]),
+    ("full_target", [
+        ("copy from a target", "full_target_copy_1080_vs_blit", "ratio", 1.5, "x the blit"),
+        ("copy from a texture", "full_target_copy_1080_from_texture_vs_blit", "ratio", 1.5, "x the blit"),
+    ]),
+    ("touch_down", [
+        ("brush touch-down", "touch_down_brush_vs_blit", "ours", 4.0, "ms"),
+        ("its frame", "touch_down_brush_frame_vs_blit", "ours", 16.0, "ms"),
+        ("fill-tap frame", "touch_down_fill_tap_frame_vs_blit", "ours", 16.0, "ms"),
+    ]),
+    ("fill_2160", [
+        ("full-page fill", "fill_fullpage_2160_vs_memcpy", "ours", 3.0, "ms"),
+    ]),
+    ("fill_mode_drag", [
+        ("segment", "fill_mode_drag_segment_vs_blit", "ratio", 2.0, "x the blit"),
+    ]),
+    ("finish", [
+        ("main loop held", "finish_main_loop_vs_libpng6", "ours", 1000 / 60, "ms"),
+        ("durable", "finish_durable_vs_libpng6", "ratio", 0.15, "x libpng 6"),
+    ]),
+    ("catalogue_start", [
+        ("thumbnails shown", "catalogue_start_30_vs_libpng", "ours", 150.0, "ms"),
+    ]),
+    ("startup", [
+        ("warm", "startup_main_warm_vs_reading_assets", "ours", 200.0, "ms"),
+        ("cold", "startup_main_cold_vs_reading_assets", "ours", 500.0, "ms"),
+    ]),
+    ("resident", [
+        ("idle paint screen", "resident_paint_idle_vs_budget", "ratio", 1.0, "x the budget"),
+        ("after ten finishes", "resident_ten_finishes_vs_budget", "ratio", 1.0, "x the budget"),
+    ]),
+    ("fill_fullpage_1080_vs_opencv", [("", "fill_fullpage_1080_vs_opencv", "ratio", 0.4, "")]),
+    ("fill_fullpage_1080_vs_memcpy", [("", "fill_fullpage_1080_vs_memcpy", "ratio", 2.0, "")]),
+    ("png_size_vs_libpng6", [("", "size:png_ours/png_libpng6", "size", 1.15, "")]),
+    ("base64_encode_vs_sodium", [("", "base64_encode_vs_sodium", "ratio", 1 / 7, "")]),
+    ("base64_decode_vs_sodium", [("", "base64_decode_vs_sodium", "ratio", 1 / 7, "")]),
 ]
 
 
@@ -58,20 +90,31 @@ def main(paths):
 
     for name, bytes_ in size.items():
         print(f"size {name} bytes={bytes_:.0f}")
-    for name, kind, limit in GOALS:
-        if kind == "size":
-            a, b = name[5:].split("/")
-            if a not in size or b not in size:
+    for goal, conditions in GOALS:
+        parts, reached, measured = [], True, 0
+        for what, line, kind, limit, unit in conditions:
+            label = f"{what} " if what else ""
+            if kind == "size":
+                a, b = line[5:].split("/")
+                if a not in size or b not in size:
+                    parts.append(f"{label}not measured")
+                    reached = False
+                    continue
+                value = size[a] / size[b]
+                shown = f"bytes ratio {value:.3f}"
+            elif line in merged:
+                ours, _, ratio, _ = merged[line]
+                value = ratio if kind == "ratio" else ours
+                shown = f"{value:.3f}" if kind == "ratio" else f"{value:.3f}"
+            else:
+                parts.append(f"{label}not measured ({line})")
+                reached = False
                 continue
-            value, shown = size[a] / size[b], f"bytes ratio {size[a] / size[b]:.3f}"
-        elif name in merged:
-            ours, _, ratio, _ = merged[name]
-            value = ratio if kind == "ratio" else ours
-            shown = f"ratio {ratio:.3f}" if kind == "ratio" else f"{ours:.3f} ms"
-        else:
-            continue
-        want = f"<= {limit:.3f}" if kind != "ours" else f"<= {limit:g} ms"
-        print(f"goal {name}: {shown} (want {want}) {'reached' if value <= limit else 'MISSED'}")
+            measured += 1
+            unit_text = f" {unit}" if unit else ""
+            parts.append(f"{label}{shown}{unit_text} (want <= {limit:.3g}{unit_text})")
+            reached = reached and value <= limit
+        print(f"goal {goal}: {'; '.join(parts)} {'reached' if reached and measured else 'MISSED'}")
     for name in missing:
         if name not in merged:
             print(f"compare {name} missing")

@@ -107,6 +107,13 @@ std::variant<std::vector<ScriptCommand>, ScriptError> ParseScript(const std::str
       c.op = ScriptCommand::Op::Wait;
       c.frames = static_cast<int>(*n);
       i = 2;
+    } else if (op == "sleep") {
+      bool pct = false;
+      auto n = w.size() == 2 ? Number(w[1], pct) : std::nullopt;
+      if (!n || pct || *n <= 0 || *n > 3600) return fail("needs the seconds to sleep, more than 0 and at most 3600");
+      c.op = ScriptCommand::Op::Sleep;
+      c.seconds = *n;
+      i = 2;
     } else if (op == "down" || op == "move" || op == "tap" || op == "quick-tap" || op == "mouse-down" ||
                op == "mouse-move" || op == "pinch") {
       c.op = op == "down"         ? ScriptCommand::Op::Down

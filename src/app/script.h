@@ -4,6 +4,8 @@
 // that object's screen rectangle.
 //
 //   wait N               let N frames pass
+//   sleep S              let S seconds of the app's real time pass; the
+//                        app runs only the frames something else asks for
 //   down P | move P | up [P]   the primary finger
 //   tap P                down and up, one frame apart
 //   quick-tap P          down and up in the same frame (a quick tap at a low
@@ -45,12 +47,13 @@ struct ScriptPos {
 struct ScriptCommand {
   enum class Op {
     Wait, WaitFor, Down, Move, Up, Tap, QuickTap, MouseDown, MouseMove, MouseUp, Pinch, Key, Screenshot, ExpectFile, Quit,
-    Resize, WaitFile
+    Resize, WaitFile, Sleep
   } op;
   int line = 0;
   int frames = 0;                // Wait, WaitFor, WaitFile
   std::optional<ScriptPos> pos;  // the pointer commands (optional for Up, MouseUp), Pinch, WaitFor, Screenshot (optional)
   float distance = 0;            // Pinch
+  double seconds = 0;            // Sleep
   int width = 0, height = 0;     // Resize
   std::string text;              // Key name, Screenshot file, ExpectFile and WaitFile glob
 };

@@ -71,6 +71,10 @@ void ScriptPlayer::Step() {
     --waitFrames_;
     return;
   }
+  if (sleepUntil_) {
+    if (engine_.clock().realtimeSinceStartup() < *sleepUntil_) return;
+    sleepUntil_.reset();
+  }
   if (Waiting() || WaitingForFile()) return;
   // Commands run until one of them uses up this frame.
   while (next_ < commands_.size() && !failure_) {
@@ -79,6 +83,9 @@ void ScriptPlayer::Step() {
     switch (c.op) {
       case ScriptCommand::Op::Wait:
         waitFrames_ = c.frames - 1;
+        return;
+      case ScriptCommand::Op::Sleep:
+        sleepUntil_ = engine_.clock().realtimeSinceStartup() + c.seconds;
         return;
       case ScriptCommand::Op::WaitFor:
         waitFor_ = c;

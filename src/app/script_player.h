@@ -34,7 +34,7 @@ class ScriptPlayer {
   const std::optional<std::string>& failure() const { return failure_; }
 
  private:
-  bool busy() const { return waitFrames_ > 0 || !followUps_.empty() || waitFor_ || waitFile_; }
+  bool busy() const { return waitFrames_ > 0 || !followUps_.empty() || waitFor_ || waitFile_ || sleepUntil_; }
   void Step();
   void AfterRender();
   std::optional<platform::Vec2> Resolve(const ScriptCommand& c);
@@ -57,6 +57,8 @@ class ScriptPlayer {
   int waitForLeft_ = 0;
   std::size_t next_ = 0;
   int waitFrames_ = 0;
+  // The end of a sleep, in the clock's real seconds since start.
+  std::optional<double> sleepUntil_;
   // Input for the coming frames, one entry a frame (a tap's release, a pinch).
   std::vector<std::vector<platform::InputEvent>> followUps_;
   std::optional<ScriptCommand> screenshot_;

@@ -75,10 +75,12 @@ TEST(Script, ParsesTheQuickTapAndTheMouseCommands) {
 TEST(Script, ParsesTheDesktopKeysAndResize) {
   auto r = ParseScript(
       "key undo\nkey zoom-in\nkey zoom-out\nkey full-screen\nkey back\nresize 1000 700\nwait-file \"sync/go 1\"\n"
-      "wait-file x 90\n");
+      "wait-file x 90\nsleep 2.5\n");
   ASSERT_TRUE(std::holds_alternative<std::vector<ScriptCommand>>(r)) << std::get<ScriptError>(r).reason;
   const auto& c = std::get<std::vector<ScriptCommand>>(r);
-  ASSERT_EQ(c.size(), 8u);
+  ASSERT_EQ(c.size(), 9u);
+  EXPECT_EQ(c[8].op, Op::Sleep);
+  EXPECT_DOUBLE_EQ(c[8].seconds, 2.5);
   EXPECT_EQ(c[6].op, Op::WaitFile);
   EXPECT_EQ(c[6].text, "sync/go 1");
   EXPECT_EQ(c[6].frames, tintora::kWaitForFrames);
@@ -136,6 +138,11 @@ TEST(Script, BadLinesReportTheirNumber) {
       {"resize 50% 50%", 1},
       {"resize 100 100 100", 1},
       {"wait-file", 1},
+      {"sleep", 1},
+      {"sleep 0", 1},
+      {"sleep -1", 1},
+      {"sleep 5%", 1},
+      {"sleep 1 2", 1},
       {"wait-file a 0", 1},
       {"wait-file a 10 b", 1},
   };
