@@ -152,7 +152,7 @@ Sample RunApp(const std::string& script) {
 }
 
 std::string OpenPicture(int id) {
-  return "wait-for " + kPlay + " 1000000\ntap " + kPlay + "\nwait-for " + Item(id) + " 1000000\ntap " + Item(id) +
+  return "wait-for " + kPlay + " 1000000\ntap " + kPlay + "\nwait-for " + Item(id) + " 1000000\nsleep 1\ntap " + Item(id) +
          "\nwait-for " + kHome + " 1000000\n";
 }
 constexpr const char* kSampleHere = "sleep 2\nscreenshot ready.png @Canvas/PaintPanel/TopBar/Home\nsleep 7\nquit\n";
@@ -167,13 +167,14 @@ const Sample& TenFinishes() {
     // The unlocked pictures of the first screens; the last two again.
     const int ids[10] = {0, 1, 2, 3, 5, 6, 7, 8, 0, 1};
     std::string script = "wait-for " + kPlay + " 1000000\ntap " + kPlay + "\n";
+    // The app runs in real time: each screen is left a second to settle
+    // (slides, fades, the top bar coming back after a touch) before its
+    // buttons are tapped.
     for (int id : ids) {
-      script += "wait-for " + Item(id) + " 1000000\ntap " + Item(id) + "\nwait-for " + kHome + " 1000000\n";
-      // The top bar slides away under the finger and back: the finish
-      // button is tapped once it is back.
-      script += "tap @Canvas/PaintPanel/BottomBar/Fill\nwait 10\ntap 50% 45%\nwait 60\n";
+      script += "wait-for " + Item(id) + " 1000000\nsleep 1\ntap " + Item(id) + "\nwait-for " + kHome + " 1000000\n";
+      script += "sleep 1\ntap @Canvas/PaintPanel/BottomBar/Fill\nsleep 0.5\ntap 50% 45%\nsleep 1\n";
       script += "tap @Canvas/PaintPanel/TopBar/Finish\nwait-for @Canvas/SharePanel/Card/Close 1000000\n";
-      script += "tap @Canvas/SharePanel/Card/Close\nwait 30\n";
+      script += "sleep 1\ntap @Canvas/SharePanel/Card/Close\nsleep 1\n";
       if (id != ids[9]) script += "tap " + kHome + "\n";
     }
     return RunApp(script + kSampleHere);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <string_view>
 
 #include "app/component_types.h"
 #include "app/demo_scene.h"
@@ -95,6 +96,10 @@ std::unique_ptr<AppRuntime> AppRuntime::Create(const AppRuntimeDesc& desc, std::
     return fail(Failure::Window, e.what());
   }
   platform::Engine& engine = *app->engine_;
+  // A check of the redraw logic: every frame drawn (the screenshots of a
+  // run must not change).
+  if (const char* every = std::getenv("TINTORA_DRAW_EVERY_FRAME"); every && std::string_view(every) == "1")
+    engine.SetDrawEveryFrame(true);
 
   // The settings live in the data folder; without a store the app runs with
   // settings that are not kept.

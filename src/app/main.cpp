@@ -104,9 +104,15 @@ int main(int argc, char** argv) {
         });
   }
 
-  // The final screenshot is taken from the last frame rendered.
+  // The final screenshot is taken from the last frame rendered; a window
+  // that does not keep its back buffer across a swap draws that frame anew.
   bool screenshotFailed = false;
   if (options.screenshot) {
+    engine->AddHook(platform::FramePhase::Animate, [&] {
+      const bool last = engine->quitRequested() ||
+                        (options.frames && engine->clock().frameCount() >= *options.frames);
+      if (last && !engine->window()->preservesFrames()) engine->RequestRedraw();
+    });
     engine->AddHook(platform::FramePhase::AfterRender, [&] {
       const bool last = engine->quitRequested() ||
                         (options.frames && engine->clock().frameCount() >= *options.frames);
@@ -118,6 +124,10 @@ int main(int argc, char** argv) {
     if (options.frames && engine->clock().frameCount() >= *options.frames) break;
     // Without a display nobody can close the window: a finished script ends the run.
     if (player && options.headless && player->finished()) engine->RequestQuit();
+    // At rest the app sleeps until something happens; a run of a given
+    // number of frames runs them all.
+    if (options.frames) engine->RequestFrame();
+    engine->WaitForNextFrame();
   }
 
   int code = 0;

@@ -61,6 +61,20 @@ std::optional<Vec2> ScriptPlayer::Resolve(const ScriptCommand& c) {
 }
 
 void ScriptPlayer::Step() {
+  Run();
+  // A script runs frame by frame: it asks for them while it plays, and
+  // while it sleeps for the one at the sleep's end only.
+  if (failure_ || finished()) return;
+  if (sleepUntil_ && waitFrames_ == 0 && followUps_.empty())
+    engine_.RequestFrameIn(*sleepUntil_ - engine_.clock().realtimeSinceStartup());
+  else
+    engine_.RequestFrame();
+  // A screenshot reads the back buffer, which only some windows keep from
+  // the last frame drawn: on the others this frame is drawn for it.
+  if (screenshot_ && engine_.window() && !engine_.window()->preservesFrames()) engine_.RequestRedraw();
+}
+
+void ScriptPlayer::Run() {
   if (failure_) return;
   if (!followUps_.empty()) {
     for (const InputEvent& e : followUps_.front()) engine_.input().Queue(e);

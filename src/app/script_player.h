@@ -36,6 +36,7 @@ class ScriptPlayer {
  private:
   bool busy() const { return waitFrames_ > 0 || !followUps_.empty() || waitFor_ || waitFile_ || sleepUntil_; }
   void Step();
+  void Run();
   void AfterRender();
   std::optional<platform::Vec2> Resolve(const ScriptCommand& c);
   void Fail(const ScriptCommand& c, const std::string& why);

@@ -94,6 +94,8 @@ void DrawManager::PaintChanged() {
 }
 
 void DrawManager::KeepDrafts() {
+  // A draft to come and a replay go on with nothing else asking for frames.
+  if (drafts_.dirty() || drafts_.encoding() || replay_.active) platform::Engine::Current().RequestFrame();
   if (std::optional<std::string> record = drafts_.TakeEncoded(); record && draftPicture_ >= 0)
     if (!TextureStore::WriteRecord(DraftRecordKey(draftPicture_), *record))
       platform::log::Warn("draft.not_kept", "the draft of picture " + std::to_string(draftPicture_) +

@@ -13,6 +13,16 @@ void Clock::Tick(double elapsedSeconds) {
   time_ += deltaTime_;
   smoothDeltaTime_ = frameCount_ == 0 ? deltaTime_ : smoothDeltaTime_ * 0.8f + deltaTime_ * 0.2f;
   ++frameCount_;
+  passed_ = pendingPass_;
+  pendingPass_ = 0;
+}
+
+void Clock::Pass(double seconds) {
+  if (fixedStep_ || seconds <= 0) return;
+  realtime_ += seconds;
+  unscaledTime_ += seconds;
+  time_ += seconds * timeScale_;
+  pendingPass_ += seconds * timeScale_;
 }
 
 }  // namespace platform

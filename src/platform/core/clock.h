@@ -14,6 +14,10 @@ class Clock {
   // Advances one frame by `elapsedSeconds` of real time. With a fixed step
   // set, the argument is ignored and the fixed step is used.
   void Tick(double elapsedSeconds);
+  // Lets `seconds` of real time pass between two frames while the app
+  // waited with nothing to do: the times since start advance by them (the
+  // scaled one by the time scale), the next frame's times do not.
+  void Pass(double seconds);
 
   // Scaled seconds of the current frame, capped at maximumDeltaTime.
   float deltaTime() const { return deltaTime_; }
@@ -21,6 +25,10 @@ class Clock {
   float unscaledDeltaTime() const { return unscaledDeltaTime_; }
   // deltaTime smoothed over recent frames.
   float smoothDeltaTime() const { return smoothDeltaTime_; }
+  // Scaled seconds since the previous frame, the app's sleep before this
+  // frame included (deltaTime leaves it out): what a countdown kept frame by
+  // frame takes off, so that it ends on time across a sleep.
+  double timeSinceLastFrame() const { return deltaTime_ + passed_; }
   // Scaled seconds since start.
   double time() const { return time_; }
   // Unscaled (capped) seconds since start.
@@ -45,6 +53,8 @@ class Clock {
   double time_ = 0, unscaledTime_ = 0, realtime_ = 0;
   std::int64_t frameCount_ = 0;
   float timeScale_ = 1;
+  double passed_ = 0;       // scaled seconds of Pass before the current frame
+  double pendingPass_ = 0;  // since the current frame
   std::optional<double> fixedStep_;
 };
 

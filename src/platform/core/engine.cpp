@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <string>
+#include <variant>
 
 #include "platform/core/lifecycle.h"
 #include "platform/core/log.h"
@@ -34,6 +36,8 @@ Engine::Engine(const EngineDesc& desc) {
 }
 
 Engine::~Engine() {
+  log::Debug("engine: " + std::to_string(clock_.frameCount()) + " frames run, " + std::to_string(framesDrawn_) +
+             " drawn");
   NotifyQuit();
   // Scenes go while the engine (and its GL context) still exist.
   scenes_.reset();
@@ -53,8 +57,11 @@ Engine& Engine::Current() {
 
 bool Engine::Exists() { return g_engine != nullptr; }
 
-Engine::HookId Engine::AddHook(FramePhase phase, std::function<void()> fn) {
-  hooks_.push_back(Hook{nextHook_, phase, std::move(fn)});
+Engine::HookId Engine::AddHook(FramePhase phase, std::function<void()> fn, int order) {
+  // Kept sorted by order; a new hook goes after those of its order.
+  const auto at = std::upper_bound(hooks_.begin(), hooks_.end(), order,
+                                   [](int o, const Hook& h) { return o < h.order; });
+  hooks_.insert(at, Hook{nextHook_, phase, order, std::move(fn)});
   return nextHook_++;
 }
 
@@ -64,11 +71,18 @@ void Engine::RemoveHook(HookId id) {
 }
 
 void Engine::RunHooks(FramePhase phase) {
-  for (std::size_t i = 0; i < hooks_.size(); ++i)
-    if (hooks_[i].phase == phase && hooks_[i].fn) {
-      auto fn = hooks_[i].fn;  // a hook may add or remove hooks
-      fn();
-    }
+  for (std::size_t i = 0; i < hooks_.size(); ++i) {
+    if (hooks_[i].phase != phase || !hooks_[i].fn) continue;
+    const HookId id = hooks_[i].id;
+    auto fn = hooks_[i].fn;  // a hook may add or remove hooks
+    fn();
+    // Hooks added by it after its place run in this pass too.
+    for (std::size_t k = 0; k < hooks_.size(); ++k)
+      if (hooks_[k].id == id) {
+        i = k;
+        break;
+      }
+  }
   std::erase_if(hooks_, [](const Hook& h) { return !h.fn; });
 }
 
@@ -83,10 +97,18 @@ void Engine::ForEachLiveComponent(Fn&& fn) {
 
 bool Engine::Frame() {
   const auto now = std::chrono::steady_clock::now();
-  const double elapsed = firstFrame_ ? 0.0 : std::chrono::duration<double>(now - lastFrame_).count();
+  // Time slept with nothing to do passes on the clock, but not as the
+  // length of this frame: nothing was animating while the app slept.
+  const double elapsed =
+      firstFrame_ ? 0.0 : std::chrono::duration<double>(now - lastFrame_).count() - idleSeconds_;
+  clock_.Pass(idleSeconds_);
+  idleSeconds_ = 0;
   lastFrame_ = now;
   firstFrame_ = false;
   clock_.Tick(elapsed);
+  frameRequested_ = false;
+  wakeAt_ = std::chrono::steady_clock::time_point::max();
+  frameChanged_ = false;
 
   RunHooks(FramePhase::BeforeInput);
   if (window_ && !window_->PumpEvents(input_)) quit_ = true;
@@ -117,8 +139,17 @@ bool Engine::Frame() {
   RunHooks(FramePhase::GuiBegin);
   ForEachLiveComponent([](Component& c) { c.Gui(); });
   RunHooks(FramePhase::GuiEnd);
+  if (window_ && window_->TakeRedrawNeeded()) redrawRequested_ = true;
+  drawing_ = frameChanged_ || redrawRequested_ || drawEveryFrame_;
+  redrawRequested_ = false;
+  if (drawing_) RunHooks(FramePhase::Present);
   RunHooks(FramePhase::AfterRender);
-  if (window_) window_->Swap();
+  if (drawing_) {
+    if (window_) window_->Swap();
+    ++framesDrawn_;
+  }
+  lastFrameDrawn_ = drawing_;
+  drawing_ = false;
 
   RunHooks(FramePhase::EndOfFrame);
   FlushDestroyed();
@@ -142,6 +173,81 @@ void Engine::NotifyQuit() {
 
 void Engine::Frames(int count) {
   for (int i = 0; i < count && Frame(); ++i) {
+  }
+}
+
+// [SECTION] waiting between frames
+
+namespace {
+constexpr double kFrameSeconds = 1.0 / 60;
+constexpr double kForever = std::numeric_limits<double>::infinity();
+}  // namespace
+
+void Engine::RequestFrameIn(double seconds) {
+  if (seconds <= 0) {
+    frameRequested_ = true;
+    return;
+  }
+  const auto at = std::chrono::steady_clock::now() +
+                  std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+  wakeAt_ = std::min(wakeAt_, at);
+}
+
+void Engine::Wake() { Window::PostWake(); }
+
+bool Engine::FrameWanted() const {
+  if (frameRequested_ || lastFrameDrawn_ || redrawRequested_ || quit_) return true;
+  if (input_.hasQueued() || input_.anyHeld()) return true;
+  if (scenes_->loading()) return true;
+  // Routines that wait for the next frame or for a condition look again
+  // every frame.
+  for (const auto& r : routines_) {
+    if (r->stopped || r->state.finished || !r->state.leaf) continue;
+    const auto& wait = r->state.leaf.promise().wait;
+    if (!std::holds_alternative<routine_detail::ScaledWait>(wait) &&
+        !std::holds_alternative<routine_detail::RealWait>(wait))
+      return true;
+  }
+  return false;
+}
+
+double Engine::SecondsToNextDue() const {
+  double next = kForever;
+  const double scale = clock_.timeScale();
+  auto scaled = [&](double due) {
+    if (scale > 0) next = std::min(next, (due - clock_.time()) / scale);
+  };
+  for (const Scheduled& s : scheduled_)
+    if (!s.cancelled && s.owner) scaled(s.due);
+  for (const PendingDestroy& d : destroys_) scaled(d.due);
+  for (const auto& r : routines_) {
+    if (r->stopped || r->state.finished || !r->state.leaf) continue;
+    const auto& wait = r->state.leaf.promise().wait;
+    if (const auto* w = std::get_if<routine_detail::ScaledWait>(&wait)) scaled(w->until);
+    if (const auto* w = std::get_if<routine_detail::RealWait>(&wait))
+      next = std::min(next, w->until - clock_.realtimeSinceStartup());
+  }
+  if (wakeAt_ != std::chrono::steady_clock::time_point::max())
+    next = std::min(next, std::chrono::duration<double>(wakeAt_ - std::chrono::steady_clock::now()).count());
+  return next;
+}
+
+void Engine::WaitForNextFrame() {
+  // Tests and scripted runs step every frame as fast as they can; without
+  // a window there is nothing to wait on.
+  if (clock_.fixedStep() || !window_ || firstFrame_) return;
+  const auto start = std::chrono::steady_clock::now();
+  // No frame sooner than a 60th of a second after the last one began
+  // (a display's swap waits for that already; an offscreen one does not).
+  const double pace = std::max(0.0, kFrameSeconds - std::chrono::duration<double>(start - lastFrame_).count());
+  const bool wanted = FrameWanted();
+  const double wait = wanted ? pace : std::max(pace, SecondsToNextDue());
+  if (wait <= 0) return;
+  window_->WaitEvent(wait);
+  // The part of the wait beyond the frame's pace was idle time.
+  if (!wanted) {
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    idleSeconds_ += std::max(0.0, waited - pace);
   }
 }
 

@@ -2,10 +2,21 @@
 // window, and runs one frame at a time:
 //   tick the clock; hooks BeforeInput; input (SDL events and injected ones);
 //   due delayed calls, then routines; Started for new components; Update;
-//   LateUpdate; hooks Animate (tweens, animators); hooks Render (cameras,
-//   canvases); hooks GuiBegin, every component's Gui, hooks GuiEnd; hooks
-//   AfterRender (screenshots); swap; hooks EndOfFrame; delayed destruction;
-//   scene loads.
+//   LateUpdate; hooks Animate (tweens, animators); hooks Render (cameras and
+//   canvases record what they draw); hooks GuiBegin, every component's Gui,
+//   hooks GuiEnd; hooks Present (what was recorded reaches the GPU) and
+//   AfterRender (screenshots) and a swap, when the frame is drawn; hooks
+//   EndOfFrame; delayed destruction; scene loads.
+//
+// A frame is drawn only when it differs from the one on the screen (the
+// drawing code reports that with MarkFrameChanged) or a redraw is asked
+// for. Between frames the app's loop calls WaitForNextFrame, which returns
+// at once while anything asks for frames (input, a running tween, animator
+// or routine, a scene loading, RequestFrame) and otherwise sleeps until the
+// next event, delayed call or timed wait: an app at rest costs nothing.
+// With a fixed frame time (tests, scripted runs) every frame still runs,
+// back to back; only the drawing is skipped when nothing changed.
+//
 // Everything runs on the main thread. Exactly one engine exists at a time;
 // Engine::Current() reaches it.
 #pragma once
@@ -26,7 +37,7 @@
 
 namespace platform {
 
-enum class FramePhase { BeforeInput, Animate, Render, GuiBegin, GuiEnd, AfterRender, EndOfFrame };
+enum class FramePhase { BeforeInput, Animate, Render, GuiBegin, GuiEnd, Present, AfterRender, EndOfFrame };
 
 struct EngineDesc {
   std::optional<WindowDesc> window;  // none: no window and no GL (logic-only tests)
@@ -65,8 +76,37 @@ class Engine {
   void NotifyQuit();
 
   using HookId = std::uint64_t;
-  HookId AddHook(FramePhase phase, std::function<void()> fn);
+  // Hooks of a phase run by ascending `order`, then in the order they were added.
+  HookId AddHook(FramePhase phase, std::function<void()> fn, int order = 0);
   void RemoveHook(HookId id);
+
+  // [SECTION] frames on demand
+  // The next frame runs without waiting: something will change on the
+  // screen (an animation goes on) or code has to run again next frame.
+  void RequestFrame() { frameRequested_ = true; }
+  // The next frame runs no later than `seconds` of real time from now.
+  void RequestFrameIn(double seconds);
+  // This frame is drawn even if nothing on it changed (asked before its
+  // Present phase; later, the next frame is): the window lost or changed
+  // its picture, or a screenshot reads the back buffer.
+  void RequestRedraw() { redrawRequested_ = true; }
+  // Reported by the drawing code, up to the GuiEnd phase: this frame
+  // differs from the one on the screen, so it is drawn.
+  void MarkFrameChanged() { frameChanged_ = true; }
+  // True in the Present and AfterRender phases of a frame that is drawn.
+  bool drawingFrame() const { return drawing_; }
+  // Frames drawn since the engine started.
+  std::uint64_t framesDrawn() const { return framesDrawn_; }
+  // Draws every frame, changed or not: a check of the redraw logic (what
+  // the screen shows must be the same either way), not for use.
+  void SetDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
+  // Waits between two frames until the next one is due (see the top of the
+  // file): at once with a fixed frame time; else no sooner than a 60th of a
+  // second after the last frame began while frames are asked for, and
+  // otherwise until an event, the next delayed call or timed wait, or Wake.
+  void WaitForNextFrame();
+  // Ends a WaitForNextFrame at once. Safe from any thread.
+  static void Wake();
 
   // [SECTION] used by Component and Destroy
   void Register(Component& c);
@@ -84,6 +124,7 @@ class Engine {
   struct Hook {
     HookId id;
     FramePhase phase;
+    int order;
     std::function<void()> fn;
   };
   struct Scheduled {
@@ -107,6 +148,11 @@ class Engine {
   };
 
   void RunHooks(FramePhase phase);
+  // Whether anything asks for the next frame at once.
+  bool FrameWanted() const;
+  // Seconds of real time until the next delayed call, timed routine wait or
+  // delayed destruction is due (infinity: none).
+  double SecondsToNextDue() const;
   void RunScheduled();
   void RunRoutines();
   template <class Fn>
@@ -124,6 +170,15 @@ class Engine {
   std::uint64_t nextRoutine_ = 1;
   std::vector<PendingDestroy> destroys_;
   std::chrono::steady_clock::time_point lastFrame_;
+  std::chrono::steady_clock::time_point wakeAt_ = std::chrono::steady_clock::time_point::max();
+  double idleSeconds_ = 0;  // slept since the last frame with nothing to do
+  bool frameRequested_ = true;
+  bool redrawRequested_ = true;
+  bool frameChanged_ = false;
+  bool drawing_ = false;
+  bool lastFrameDrawn_ = false;
+  bool drawEveryFrame_ = false;
+  std::uint64_t framesDrawn_ = 0;
   bool firstFrame_ = true;
   bool quit_ = false;
   bool paused_ = false;

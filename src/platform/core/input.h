@@ -59,6 +59,11 @@ class Input {
 
   // Queues an event for the next frame.
   void Queue(const InputEvent& event) { queued_.push_back(event); }
+  // Events wait for the next frame.
+  bool hasQueued() const { return !queued_.empty(); }
+  // A finger is on the screen or a mouse button is held: what is held may
+  // act frame by frame without new events.
+  bool anyHeld() const { return !touches_.empty() || held_[0] || held_[1] || held_[2]; }
   // Called by the engine at the start of a frame: ages last frame's state,
   // then applies the queued events.
   void BeginFrame();

@@ -79,6 +79,8 @@ class SceneManager {
 
   // Called by the engine at the end of each frame.
   void EndOfFrame();
+  // A scene is being built or waits to be activated: frames go on.
+  bool loading() const { return !pendingLoad_.empty() || !loads_.empty(); }
 
  private:
   void Activate(std::unique_ptr<Scene> scene);

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -71,6 +72,19 @@ class Window {
   // asked to close the window.
   bool PumpEvents(Input& input);
   void Swap();
+  // Blocks until an event is pending or `seconds` have passed (no limit
+  // when infinite); leaves the event for PumpEvents.
+  void WaitEvent(double seconds);
+  // Ends a WaitEvent now, from any thread (an event of the engine's own,
+  // which PumpEvents drops). Does nothing before SDL's events are up.
+  static void PostWake();
+  // Once after events that changed or lost what the window shows (it was
+  // exposed, resized, restored): the next frame must be drawn in full.
+  bool TakeRedrawNeeded() { return std::exchange(redrawNeeded_, false); }
+  // Whether the back buffer keeps the last frame drawn across a swap, so
+  // that a frame left undrawn still reads back as the screen shows it (the
+  // offscreen driver's surface, a pbuffer, does; a display's need not).
+  bool preservesFrames() const { return headless_; }
   // Minimised or sent to the background by the system, as the last events said.
   bool paused() const { return paused_; }
 
@@ -79,6 +93,7 @@ class Window {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool paused_ = false;
+  bool redrawNeeded_ = true;
   float maxAspect_ = 0;
   bool headless_ = false;
 };

@@ -2,7 +2,12 @@
 // window being minimised or closed) turned into the engine's input.
 #include <SDL.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 #include "platform/core/input.h"
 #include "platform/core/window.h"
@@ -42,7 +47,80 @@ int MouseButtonIndex(Uint8 sdlButton) {
   }
 }
 
+// The event type of PostWake, registered once.
+Uint32 WakeEventType() {
+  static const Uint32 type = SDL_RegisterEvents(1);
+  return type;
+}
+
+// PostWake's signal for a wait that does not go through SDL.
+struct Wakeup {
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool posted = false;
+};
+Wakeup& TheWakeup() {
+  static Wakeup w;
+  return w;
+}
+
+bool SdlEventPending() {
+  SDL_PumpEvents();
+  return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+}
+
 }  // namespace
+
+void Window::PostWake() {
+  {
+    Wakeup& w = TheWakeup();
+    std::lock_guard lock(w.mutex);
+    w.posted = true;
+  }
+  TheWakeup().cv.notify_all();
+  if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
+  const Uint32 type = WakeEventType();
+  if (type == static_cast<Uint32>(-1)) return;
+  SDL_Event e{};
+  e.type = type;
+  SDL_PushEvent(&e);
+}
+
+void Window::WaitEvent(double seconds) {
+  using namespace std::chrono;
+  if (seconds <= 0) return;
+  const auto deadline = seconds >= 1e6 ? steady_clock::time_point::max()
+                                       : steady_clock::now() + duration_cast<steady_clock::duration>(duration<double>(seconds));
+  Wakeup& w = TheWakeup();
+  {
+    std::lock_guard lock(w.mutex);
+    if (std::exchange(w.posted, false)) return;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool blocks = driver && std::string_view(driver) != "offscreen" && std::string_view(driver) != "dummy";
+  if (blocks) {
+    // A display's driver sleeps in its own wait (SDL's wait takes whole
+    // milliseconds; the last part is rounded down, not to make the frame late).
+    const long long ms = deadline == steady_clock::time_point::max()
+                             ? -1
+                             : duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+    if (ms < 0) SDL_WaitEvent(nullptr);
+    else if (ms > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
+    return;
+  }
+  // Without a display SDL's wait would poll every millisecond. Nothing
+  // comes from outside then but SDL's own quit on a signal, so the wait
+  // sleeps on PostWake's signal and looks for SDL's events ten times a second.
+  constexpr auto kLook = milliseconds(100);
+  while (!SdlEventPending()) {
+    std::unique_lock lock(w.mutex);
+    const auto now = steady_clock::now();
+    if (now >= deadline) return;
+    const auto until = deadline - now > kLook ? now + kLook : deadline;
+    w.cv.wait_until(lock, until, [&] { return w.posted; });
+    if (std::exchange(w.posted, false)) return;
+  }
+}
 
 bool Window::PumpEvents(Input& input) {
   input.SetTouchSupported(SDL_GetNumTouchDevices() > 0);
@@ -65,6 +143,16 @@ bool Window::PumpEvents(Input& input) {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) paused_ = true;
         else if (e.window.event == SDL_WINDOWEVENT_RESTORED) paused_ = false;
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_RESIZED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+          case SDL_WINDOWEVENT_DISPLAY_CHANGED: redrawNeeded_ = true; break;
+          default: break;
+        }
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
@@ -103,7 +191,7 @@ bool Window::PumpEvents(Input& input) {
           if (e.type == SDL_KEYUP && e.key.keysym.sym == SDLK_z) input.Queue(KeyEvent{Key::Redo, false});
         }
         break;
-      default: break;
+      default: break;  // PostWake's event only ended a wait
     }
   }
   return keepGoing;

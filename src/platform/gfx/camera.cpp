@@ -55,9 +55,7 @@ void Camera::Render() const {
   if (clearFlags == CameraClearFlags::SolidColor) {
     Graphics::Clear(backgroundColor, true);
   } else if (clearFlags == CameraClearFlags::Depth) {
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    GraphicsContext::Get().Clear(std::nullopt, std::nullopt, true);
   }
   CameraView view;
   view.camera = this;

@@ -8,12 +8,23 @@
 #include "platform/gfx/graphics_context.h"
 #include "platform/gfx/material.h"
 #include "platform/gfx/mesh.h"
+#include "platform/gfx/pass_binding.h"
 #include "platform/gfx/render_target.h"
 
 namespace platform {
 
 void Graphics::Blit(const TextureSource& src, RenderTarget* dst, Material* material, int pass) {
   GraphicsContext& gc = GraphicsContext::Get();
+  // A plain copy between two images of one size is a framebuffer blit: the
+  // same pixels as the copy pass (it samples texel centres), for a fraction
+  // of its cost on a software renderer.
+  if (!material && dst && src.width() == dst->width() && src.height() == dst->height() &&
+      src.sourceId() != dst->sourceId()) {
+    if (const unsigned srcFbo = gc.ReadFramebufferOf(src); srcFbo && dst->EnsureCreated()) {
+      gc.CopyFramebuffer(srcFbo, {src.width(), src.height()}, dst->fbo(), {dst->width(), dst->height()}, false);
+      return;
+    }
+  }
   Material* m = material ? material : gc.Builtin(BuiltinMaterial::Blit);
   if (!m) return;
   if (pass >= m->passCount()) {
@@ -31,7 +42,6 @@ void Graphics::Blit(const TextureSource& src, RenderTarget* dst, Material* mater
   }
   RenderTarget* previous = RenderTarget::Active();
   RenderTarget::SetActive(dst);
-  glDisable(GL_SCISSOR_TEST);
   // One triangle over the whole target; uv 0..1 across the visible part.
   const StreamVertex tri[3] = {
       {{-1, -1, 0}, {0, 0}, Color::White()},
@@ -48,27 +58,12 @@ void Graphics::Blit(const TextureSource& src, RenderTarget* dst, Material* mater
 
 void Graphics::CopyTexture(const RenderTarget& src, RenderTarget& dst) {
   if (&src == &dst || !src.EnsureCreated() || !dst.EnsureCreated()) return;
-  glDisable(GL_SCISSOR_TEST);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, src.fbo());
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dst.fbo());
   const bool same = src.width() == dst.width() && src.height() == dst.height();
-  glBlitFramebuffer(0, 0, src.width(), src.height(), 0, 0, dst.width(), dst.height(), GL_COLOR_BUFFER_BIT,
-                    same ? GL_NEAREST : GL_LINEAR);
-  RenderTarget::RebindActive();
+  GraphicsContext::Get().CopyFramebuffer(src.fbo(), {src.width(), src.height()}, dst.fbo(), {dst.width(), dst.height()},
+                                         !same);
 }
 
-void Graphics::Clear(Color color, bool depth) {
-  RenderTarget::RebindActive();
-  glDisable(GL_SCISSOR_TEST);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glClearColor(color.r, color.g, color.b, color.a);
-  GLbitfield bits = GL_COLOR_BUFFER_BIT;
-  if (depth) {
-    glDepthMask(GL_TRUE);
-    bits |= GL_DEPTH_BUFFER_BIT;
-  }
-  glClear(bits);
-}
+void Graphics::Clear(Color color, bool depth) { GraphicsContext::Get().Clear(std::nullopt, color, depth); }
 
 void Graphics::DrawQuad(const QuadDraw& q) {
   GraphicsContext& gc = GraphicsContext::Get();
@@ -86,32 +81,31 @@ void Graphics::DrawQuad(const QuadDraw& q) {
   }
   const Mat4 pixels = Mat4::Ortho(0, static_cast<float>(size.x), 0, static_cast<float>(size.y), -1, 1);
   const Material::DrawContext ctx{pixels, Mat4::Identity(), q.texture ? q.texture : &gc.whiteTexture()};
+  std::optional<RectInt> scissor;
   if (q.scissor) {
     if (q.scissor->empty()) return;
-    glEnable(GL_SCISSOR_TEST);
     const Vec2i origin = RenderTarget::ActiveOrigin();
-    glScissor(origin.x + q.scissor->x, origin.y + q.scissor->y, q.scissor->width, q.scissor->height);
+    scissor = RectInt{origin.x + q.scissor->x, origin.y + q.scissor->y, q.scissor->width, q.scissor->height};
   }
-  gc.DrawStream(*m, q.pass, ctx, GL_TRIANGLES, v, 6);
-  if (q.scissor) glDisable(GL_SCISSOR_TEST);
+  gc.DrawStream(*m, q.pass, ctx, GL_TRIANGLES, v, 6, scissor);
 }
 
 void Graphics::DrawMesh(const Mesh& mesh, const Mat4& model, const Mat4& viewProjection, Material& material,
                         int pass) {
   if (mesh.triangles().empty()) return;
-  RenderTarget::ApplyViewport();
-  glDisable(GL_SCISSOR_TEST);
+  GraphicsContext& gc = GraphicsContext::Get();
   const Material::DrawContext ctx{viewProjection * model, model, nullptr};
   const int first = pass < 0 ? 0 : pass;
   const int last = pass < 0 ? material.passCount() : std::min(pass + 1, material.passCount());
+  thread_local PassBinding binding;
   for (int p = first; p < last; ++p) {
-    if (!material.Bind(p, ctx)) continue;
-    mesh.DrawNow();
-    CountDrawCall();
+    if (!material.Resolve(p, ctx, binding)) continue;
+    gc.DrawMesh(mesh, binding);
   }
 }
 
 std::uint64_t Graphics::DrawCallCount() { return DrawCallTotal(); }
+std::uint64_t Graphics::ProgramSwitchCount() { return ProgramSwitchTotal(); }
 
 Graphics::OverlayId Graphics::AddOverlay(int order, std::function<void()> draw) {
   return GraphicsContext::Get().AddOverlay(order, std::move(draw));

@@ -39,7 +39,9 @@ class Graphics {
   // showing `src` scaled to it, through `material` with `src` bound as
   // "_MainTex" (nullptr: a plain copy). `pass` -1 runs every pass in order.
   // A source that is the destination itself is copied aside first. The
-  // active target is the same afterwards.
+  // active target is the same afterwards. A plain copy between a source and
+  // a target of one size is a framebuffer blit instead of a pass (the same
+  // pixels).
   static void Blit(const TextureSource& src, RenderTarget* dst, Material* material = nullptr, int pass = -1);
   // Copies the pixels of `src` into `dst` with the framebuffer blit, scaled
   // (bilinear) when the sizes differ.
@@ -56,6 +58,8 @@ class Graphics {
 
   // GL draw calls made so far; tests take the difference around some work.
   static std::uint64_t DrawCallCount();
+  // Changes of GL program made so far by the drawing of frames and draws.
+  static std::uint64_t ProgramSwitchCount();
 
   using OverlayId = std::uint64_t;
   // Each frame, after the cameras, `draw` runs with the screen active, in

@@ -10,12 +10,20 @@
 #include "platform/core/log.h"
 #include "platform/gfx/camera.h"
 #include "platform/gfx/gl_api.h"
+#include "platform/gfx/mesh.h"
+#include "platform/gfx/pass_binding.h"
 
 namespace platform {
 namespace {
 
 GraphicsContext* g_context = nullptr;
 std::uint64_t g_drawCalls = 0;
+std::uint64_t g_content = 0;
+
+// The order of the recording's hooks: before and after every other hook of
+// the Render phase; the recording reaches GL before the GUI draws over it.
+constexpr int kRecordingStarts = -1'000'000;
+constexpr int kRecordingEnds = 1'000'000;
 
 // Lives inside the engine hooks; the engine drops its hooks before its GL
 // context, so the graphics state is freed while GL still works.
@@ -37,6 +45,10 @@ std::unique_ptr<Texture> Solid(Color32 c) {
 
 void CountDrawCall() { ++g_drawCalls; }
 std::uint64_t DrawCallTotal() { return g_drawCalls; }
+void NoteContentChange() {
+  if (!g_context || !g_context->recording()) ++g_content;
+}
+std::uint64_t ContentGeneration() { return g_content; }
 
 GraphicsContext& GraphicsContext::Get() {
   if (g_context) return *g_context;
@@ -50,7 +62,10 @@ GraphicsContext& GraphicsContext::Get() {
   log::Debug("GL: " + GlVersion());
   auto owner = std::make_shared<ContextOwner>();
   Engine& engine = Engine::Current();
+  engine.AddHook(FramePhase::Render, [owner] { g_context->BeginRecording(); }, kRecordingStarts);
   engine.AddHook(FramePhase::Render, [owner] { g_context->RenderFrame(); });
+  engine.AddHook(FramePhase::Render, [owner] { g_context->EndRecording(); }, kRecordingEnds);
+  engine.AddHook(FramePhase::Present, [owner] { g_context->Present(); });
   engine.AddHook(FramePhase::EndOfFrame, [owner] { g_context->FlushTemporaries(false); });
   return *g_context;
 }
@@ -81,6 +96,7 @@ GraphicsContext::~GraphicsContext() {
   for (auto& b : builtins_) b.reset();
   glDeleteBuffers(1, &vbo_);
   glDeleteVertexArrays(1, &vao_);
+  if (readFbo_) glDeleteFramebuffers(1, &readFbo_);
 }
 
 Material* GraphicsContext::Builtin(BuiltinMaterial which) {
@@ -93,22 +109,139 @@ Material* GraphicsContext::Builtin(BuiltinMaterial which) {
   return builtins_[i].get();
 }
 
+FrameRecording::Target GraphicsContext::ActiveTarget() const {
+  const RenderTarget* active = RenderTarget::Active();
+  const Vec2i origin = RenderTarget::ActiveOrigin(), size = RenderTarget::ActiveSize();
+  return {active ? active->fbo() : 0u, RectInt{origin.x, origin.y, size.x, size.y}};
+}
+
 void GraphicsContext::DrawStream(const Material& material, int pass, const Material::DrawContext& ctx,
-                                 unsigned glMode, const StreamVertex* vertices, std::size_t count) {
-  if (count == 0 || !material.Bind(pass, ctx)) return;
+                                 unsigned glMode, const StreamVertex* vertices, std::size_t count,
+                                 const std::optional<RectInt>& scissor) {
+  if (count == 0) return;
+  if (recording()) {
+    thread_local PassBinding binding;
+    if (!material.Resolve(pass, ctx, binding)) return;
+    recording_.AddStream(ActiveTarget(), scissor, binding, glMode, vertices, count);
+    return;
+  }
+  if (!material.Bind(pass, ctx)) return;
   RenderTarget::ApplyViewport();
+  if (scissor) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(scissor->x, scissor->y, scissor->width, scissor->height);
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  const std::size_t bytes = count * sizeof(StreamVertex);
-  if (bytes > vboBytes_) vboBytes_ = std::max(bytes, vboBytes_ * 2);
-  // Orphan the old storage so the driver need not wait for the last draw.
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboBytes_), nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices);
+  // Fresh storage of just this draw's size, so the driver need not wait for
+  // the last draw (and keeps no larger buffer alive for it meanwhile).
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(StreamVertex)), vertices, GL_STREAM_DRAW);
   glVertexAttrib3f(3, 0, 0, -1);
   glVertexAttrib4f(4, 1, 0, 0, -1);
   glDrawArrays(glMode, 0, static_cast<GLsizei>(count));
   CountDrawCall();
   glBindVertexArray(0);
+  if (scissor) glDisable(GL_SCISSOR_TEST);
+  NoteContentChange();
+}
+
+void GraphicsContext::DrawMesh(const Mesh& mesh, const PassBinding& binding) {
+  if (recording()) {
+    recording_.AddMesh(ActiveTarget(), binding, mesh);
+    return;
+  }
+  RenderTarget::ApplyViewport();
+  glDisable(GL_SCISSOR_TEST);
+  ApplyPassBinding(binding, nullptr);
+  mesh.DrawNow();
+  CountDrawCall();
+  NoteContentChange();
+}
+
+void GraphicsContext::Clear(const std::optional<RectInt>& scissor, std::optional<Color> color, bool depth) {
+  if (recording()) {
+    recording_.AddClear(ActiveTarget(), scissor, color, depth);
+    return;
+  }
+  RenderTarget::RebindActive();
+  if (scissor) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(scissor->x, scissor->y, scissor->width, scissor->height);
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
+  GLbitfield bits = 0;
+  if (color) {
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(color->r, color->g, color->b, color->a);
+    bits |= GL_COLOR_BUFFER_BIT;
+  }
+  if (depth) {
+    glDepthMask(GL_TRUE);
+    bits |= GL_DEPTH_BUFFER_BIT;
+  }
+  if (bits) glClear(bits);
+  if (scissor) glDisable(GL_SCISSOR_TEST);
+  NoteContentChange();
+}
+
+void GraphicsContext::ClearScreen(const std::optional<RectInt>& scissor, std::optional<Color> color, bool depth) {
+  RenderTarget* before = RenderTarget::Active();
+  if (before) RenderTarget::SetActive(nullptr);
+  Clear(scissor, color, depth);
+  if (before) RenderTarget::SetActive(before);
+}
+
+void GraphicsContext::CopyFramebuffer(unsigned srcFbo, Vec2i srcSize, unsigned dstFbo, Vec2i dstSize, bool linear) {
+  if (recording()) {
+    recording_.AddCopy(srcFbo, srcSize, {dstFbo, RectInt{0, 0, dstSize.x, dstSize.y}}, dstSize, linear);
+    return;
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, srcFbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dstFbo);
+  glBlitFramebuffer(0, 0, srcSize.x, srcSize.y, 0, 0, dstSize.x, dstSize.y, GL_COLOR_BUFFER_BIT,
+                    linear ? GL_LINEAR : GL_NEAREST);
+  // A texture lent to the read framebuffer is given back (an attachment
+  // would keep its storage alive once the texture is deleted).
+  if (srcFbo == readFbo_) glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+  RenderTarget::RebindActive();
+  NoteContentChange();
+}
+
+unsigned GraphicsContext::ReadFramebufferOf(const TextureSource& source) {
+  if (const auto* target = dynamic_cast<const RenderTarget*>(&source)) return target->EnsureCreated() ? target->fbo() : 0;
+  if (recording()) return 0;
+  if (!readFbo_) glGenFramebuffers(1, &readFbo_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo_);
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, source.glId(), 0);
+  const bool complete = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  return complete ? readFbo_ : 0;
+}
+
+void GraphicsContext::FlushRecording() {
+  if (!recording()) return;
+  recording_.Flush(vao_, vbo_);
+  RenderTarget::RebindActive();
+  if (Engine::Exists()) Engine::Current().MarkFrameChanged();
+}
+
+void GraphicsContext::BeginRecording() { recording_.Begin(); }
+
+void GraphicsContext::EndRecording() {
+  recording_.End();
+  recordedContent_ = g_content;
+  if (!presentedOnce_ || g_content != presentedContent_ || !recording_.SameAsSubmitted())
+    Engine::Current().MarkFrameChanged();
+}
+
+void GraphicsContext::Present() {
+  recording_.Submit(vao_, vbo_);
+  RenderTarget::RebindActive();
+  presentedContent_ = recordedContent_;
+  presentedOnce_ = true;
 }
 
 RenderTarget* GraphicsContext::GetTemporary(int width, int height, bool depth, FilterMode filter) {

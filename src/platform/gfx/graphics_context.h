@@ -5,29 +5,34 @@
 // render the cameras and then the overlays each frame. It is made on first
 // use and goes with the engine (its hooks are dropped while the GL context
 // still exists, and that frees it).
+//
+// Each frame the Render phase is recorded (FrameRecording) rather than
+// drawn. At its end the recording is compared with the frame on the
+// screen: when the commands are the same and no texture or target changed
+// its pixels since (the content generation below), the frame is left as it
+// is; otherwise the engine is told it changed and the recording is handed
+// to GL in the Present phase. Drawing outside the Render phase (the paint
+// layers, tests) goes to GL at once, as before.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/gfx/frame_recording.h"
 #include "platform/gfx/material.h"
 #include "platform/gfx/render_target.h"
 #include "platform/gfx/texture.h"
 
 namespace platform {
 
-// The vertex of streamed draws.
-struct StreamVertex {
-  Vec3 position;
-  Vec2 uv;
-  Color color;
-};
-
 enum class BuiltinMaterial { Blit, Quad, VertexColor };
+
+class Mesh;
 
 class GraphicsContext {
  public:
@@ -46,9 +51,31 @@ class GraphicsContext {
   // when its file is missing or broken.
   Material* Builtin(BuiltinMaterial which);
 
-  // Draws `count` vertices with one pass of a material into the active target.
+  // Draws `count` vertices with one pass of a material into the active
+  // target, within `scissor` (pixels of the framebuffer) when given.
   void DrawStream(const Material& material, int pass, const Material::DrawContext& ctx, unsigned glMode,
-                  const StreamVertex* vertices, std::size_t count);
+                  const StreamVertex* vertices, std::size_t count, const std::optional<RectInt>& scissor = {});
+  // Draws a mesh with one pass (its binding already resolved) into the active target.
+  void DrawMesh(const Mesh& mesh, const PassBinding& binding);
+  // Clears the active target (the screen: the whole drawable), within
+  // `scissor` when given: its colour when `color` is set, its depth when `depth`.
+  void Clear(const std::optional<RectInt>& scissor, std::optional<Color> color, bool depth);
+  // Clears the screen's framebuffer whatever target is active.
+  void ClearScreen(const std::optional<RectInt>& scissor, std::optional<Color> color, bool depth);
+  // Copies all of `src` over all of `dst` with the framebuffer blit.
+  void CopyFramebuffer(unsigned srcFbo, Vec2i srcSize, unsigned dstFbo, Vec2i dstSize, bool linear);
+
+  // A framebuffer to read `source` from with the framebuffer blit: a
+  // render target's own, or the context's with a texture attached (not
+  // while recording, when the attachment could change before the copy is
+  // drawn). 0 when there is none.
+  unsigned ReadFramebufferOf(const TextureSource& source);
+
+  // While the Render phase is recorded (see the top of the file).
+  bool recording() const { return recording_.recording(); }
+  // Draws what the recording holds so far, before something reads pixels
+  // back in the middle of a frame.
+  void FlushRecording();
 
   RenderTarget* GetTemporary(int width, int height, bool depth, FilterMode filter);
   void ReleaseTemporary(RenderTarget* target);
@@ -75,11 +102,23 @@ class GraphicsContext {
     std::function<void()> draw;
   };
 
+  // The Render phase's hooks: the recording begins, ends and is compared,
+  // and (Present) is drawn.
+  void BeginRecording();
+  void EndRecording();
+  void Present();
+  FrameRecording::Target ActiveTarget() const;
+
+  FrameRecording recording_;
+  std::uint64_t presentedContent_ = 0;  // the content generation on the screen
+  std::uint64_t recordedContent_ = 0;   // the one at the end of this frame's recording
+  bool presentedOnce_ = false;
+
   std::unique_ptr<Texture> white_, black_, clear_;
   std::unique_ptr<Material> builtins_[3];
   bool builtinTried_[3] = {false, false, false};
   unsigned vao_ = 0, vbo_ = 0;
-  std::size_t vboBytes_ = 0;
+  unsigned readFbo_ = 0;
   std::vector<Temporary> temporaries_;
   std::vector<Overlay> overlays_;
   OverlayId nextOverlay_ = 1;
@@ -88,5 +127,12 @@ class GraphicsContext {
 // Counts one GL draw call (Graphics::DrawCallCount reads the total).
 void CountDrawCall();
 std::uint64_t DrawCallTotal();
+
+// The content generation: counts the changes to the pixels of textures and
+// render targets made outside a recorded frame (uploads, storage made or
+// released, sampling changed, draws and copies into them). Equal numbers
+// mean no texture changed in between.
+void NoteContentChange();
+std::uint64_t ContentGeneration();
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include "platform/gfx/gl.h"
 #include "platform/gfx/gl_api.h"
 #include "platform/gfx/graphics_context.h"
+#include "platform/gfx/pass_binding.h"
 #include "platform/gfx/shader.h"
 
 namespace platform {
@@ -106,6 +107,12 @@ const TextureSource* Material::TextureFor(std::string_view name, const DrawConte
 
 namespace {
 
+std::uint64_t g_programSwitches = 0;
+
+bool SameState(const PassState& a, const PassState& b) {
+  return a.blend == b.blend && a.ztest == b.ztest && a.zwrite == b.zwrite && a.cull == b.cull;
+}
+
 void ApplyState(const PassState& s) {
   switch (s.blend) {
     case BlendMode::Off: glDisable(GL_BLEND); break;
@@ -143,24 +150,58 @@ void ApplyState(const PassState& s) {
 
 }  // namespace
 
-bool Material::Bind(int passIndex, const DrawContext& ctx) const {
+std::uint64_t ProgramSwitchTotal() { return g_programSwitches; }
+
+void ApplyPassBinding(const PassBinding& b, const PassBinding* previous) {
+  if (!previous || previous->program != b.program) {
+    glUseProgram(b.program);
+    ++g_programSwitches;
+  }
+  if (!previous || !SameState(previous->state, b.state)) ApplyState(b.state);
+  for (const UniformValue& u : b.uniforms) {
+    const float* v = u.value.data();
+    switch (u.type) {
+      case GL_FLOAT_MAT4: glUniformMatrix4fv(u.location, 1, GL_FALSE, v); break;
+      case GL_FLOAT: glUniform1f(u.location, v[0]); break;
+      case GL_FLOAT_VEC2: glUniform2f(u.location, v[0], v[1]); break;
+      case GL_FLOAT_VEC3: glUniform3f(u.location, v[0], v[1], v[2]); break;
+      case GL_FLOAT_VEC4: glUniform4f(u.location, v[0], v[1], v[2], v[3]); break;
+      case GL_INT:
+      case GL_BOOL: glUniform1i(u.location, static_cast<GLint>(v[0])); break;
+      default: break;
+    }
+  }
+  GLint unit = 0;
+  for (const SamplerBinding& t : b.samplers) {
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    glBindTexture(GL_TEXTURE_2D, t.glId);
+    glUniform1i(t.location, unit);
+    ++unit;
+  }
+  glActiveTexture(GL_TEXTURE0);
+}
+
+bool Material::Resolve(int passIndex, const DrawContext& ctx, PassBinding& out) const {
   if (passIndex < 0 || passIndex >= shader_->passCount()) return false;
   const CompiledPass& pass = shader_->pass(passIndex);
-  glUseProgram(pass.program);
-  ApplyState(pass.state);
-  int unit = 0;
+  out.program = pass.program;
+  out.state = pass.state;
+  out.uniforms.clear();
+  out.samplers.clear();
+  GraphicsContext& gc = GraphicsContext::Get();
   for (const UniformSlot& u : pass.uniforms) {
     if (u.type == GL_FLOAT_MAT4) {
-      if (u.name == "u_MVP") glUniformMatrix4fv(u.location, 1, GL_FALSE, ctx.mvp.m.data());
-      else if (u.name == "u_Model") glUniformMatrix4fv(u.location, 1, GL_FALSE, ctx.model.m.data());
+      const Mat4* m = u.name == "u_MVP" ? &ctx.mvp : u.name == "u_Model" ? &ctx.model : nullptr;
+      if (!m) continue;
+      UniformValue v{u.location, u.type, {}};
+      std::copy(m->m.begin(), m->m.end(), v.value.begin());
+      out.uniforms.push_back(v);
       continue;
     }
     if (u.type == GL_SAMPLER_2D) {
       const TextureSource* tex = TextureFor(u.name, ctx);
-      glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-      glBindTexture(GL_TEXTURE_2D, tex->glId());
-      glUniform1i(u.location, unit);
-      ++unit;
+      const bool own = tex == &gc.whiteTexture() || tex == &gc.blackTexture() || tex == &gc.clearTexture();
+      out.samplers.push_back({u.location, tex->glId(), own ? 0 : tex->sourceId()});
       continue;
     }
     Vec4 v;
@@ -173,16 +214,22 @@ bool Material::Bind(int passIndex, const DrawContext& ctx) const {
       v = *value;
     }
     switch (u.type) {
-      case GL_FLOAT: glUniform1f(u.location, v.x); break;
-      case GL_FLOAT_VEC2: glUniform2f(u.location, v.x, v.y); break;
-      case GL_FLOAT_VEC3: glUniform3f(u.location, v.x, v.y, v.z); break;
-      case GL_FLOAT_VEC4: glUniform4f(u.location, v.x, v.y, v.z, v.w); break;
+      case GL_FLOAT:
+      case GL_FLOAT_VEC2:
+      case GL_FLOAT_VEC3:
+      case GL_FLOAT_VEC4:
       case GL_INT:
-      case GL_BOOL: glUniform1i(u.location, static_cast<GLint>(v.x)); break;
+      case GL_BOOL: out.uniforms.push_back({u.location, u.type, {v.x, v.y, v.z, v.w}}); break;
       default: break;
     }
   }
-  glActiveTexture(GL_TEXTURE0);
+  return true;
+}
+
+bool Material::Bind(int passIndex, const DrawContext& ctx) const {
+  thread_local PassBinding binding;
+  if (!Resolve(passIndex, ctx, binding)) return false;
+  ApplyPassBinding(binding, nullptr);
   return true;
 }
 

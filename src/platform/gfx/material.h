@@ -24,6 +24,7 @@
 namespace platform {
 
 class Shader;
+struct PassBinding;
 
 class Material {
  public:
@@ -70,6 +71,9 @@ class Material {
   // Uses the pass's program and render state and sets every uniform. False
   // when the pass does not exist.
   bool Bind(int pass, const DrawContext& ctx) const;
+  // The same as values, without GL: what Bind would set now (the vectors of
+  // `out` are reused). False when the pass does not exist.
+  bool Resolve(int pass, const DrawContext& ctx, PassBinding& out) const;
 
  private:
   struct Value {

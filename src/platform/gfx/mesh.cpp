@@ -32,14 +32,14 @@ void Mesh::Clear() {
   tangents_.clear();
   triangles_.clear();
   bounds_ = {};
-  dirty_ = true;
+  Changed();
 }
 
-void Mesh::SetVertices(std::vector<Vec3> v) { vertices_ = std::move(v); dirty_ = true; }
-void Mesh::SetUV(std::vector<Vec2> uv) { uv_ = std::move(uv); dirty_ = true; }
-void Mesh::SetColors(std::vector<Color> c) { colors_ = std::move(c); dirty_ = true; }
-void Mesh::SetNormals(std::vector<Vec3> n) { normals_ = std::move(n); dirty_ = true; }
-void Mesh::SetTangents(std::vector<Vec4> t) { tangents_ = std::move(t); dirty_ = true; }
+void Mesh::SetVertices(std::vector<Vec3> v) { vertices_ = std::move(v); Changed(); }
+void Mesh::SetUV(std::vector<Vec2> uv) { uv_ = std::move(uv); Changed(); }
+void Mesh::SetColors(std::vector<Color> c) { colors_ = std::move(c); Changed(); }
+void Mesh::SetNormals(std::vector<Vec3> n) { normals_ = std::move(n); Changed(); }
+void Mesh::SetTangents(std::vector<Vec4> t) { tangents_ = std::move(t); Changed(); }
 
 bool Mesh::SetTriangles(std::vector<int> triangles) {
   const bool badCount = triangles.size() % 3 != 0;
@@ -52,7 +52,7 @@ bool Mesh::SetTriangles(std::vector<int> triangles) {
     return false;
   }
   triangles_ = std::move(triangles);
-  dirty_ = true;
+  Changed();
   return true;
 }
 
@@ -65,7 +65,7 @@ void Mesh::RecalculateNormals() {
   }
   for (Vec3& v : n) v = Normalized(v, {0, 0, -1});
   normals_ = std::move(n);
-  dirty_ = true;
+  Changed();
 }
 
 void Mesh::RecalculateTangents() {
@@ -94,7 +94,7 @@ void Mesh::RecalculateTangents() {
     const float w = Dot(Cross(n, t), bit[i]) < 0 ? -1.f : 1.f;
     tangents_[i] = {t.x, t.y, t.z, w};
   }
-  dirty_ = true;
+  Changed();
 }
 
 void Mesh::RecalculateBounds() {

@@ -4,6 +4,7 @@
 // any change. Normals, tangents and bounds can be recomputed from the rest.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -57,9 +58,15 @@ class Mesh {
 
   // Draws the triangles with the current program (used by Graphics::DrawMesh).
   void DrawNow() const;
+  // Counts the changes: a mesh of the same version draws the same.
+  std::uint64_t version() const { return version_; }
 
  private:
   void Upload() const;
+  void Changed() {
+    dirty_ = true;
+    ++version_;
+  }
 
   std::vector<Vec3> vertices_;
   std::vector<Vec2> uv_;
@@ -69,6 +76,7 @@ class Mesh {
   std::vector<int> triangles_;
   Bounds bounds_;
   mutable bool dirty_ = true;
+  std::uint64_t version_ = 0;
   mutable unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
   mutable int indexCount_ = 0;
 };

@@ -77,6 +77,7 @@ bool RenderTarget::EnsureCreated() const {
     }
     return false;
   }
+  NoteContentChange();
   // New storage starts transparent black, as on every GPU.
   glViewport(0, 0, width_, height_);
   glDisable(GL_SCISSOR_TEST);
@@ -89,6 +90,7 @@ bool RenderTarget::EnsureCreated() const {
 
 void RenderTarget::Release() {
   if (!fbo_) return;
+  NoteContentChange();
   --g_liveTargets;
   glDeleteFramebuffers(1, &fbo_);
   glDeleteTextures(1, &tex_);
@@ -114,7 +116,9 @@ void RenderTarget::SetDepth(bool depth) {
 }
 
 void RenderTarget::SamplingChanged() {
-  if (tex_) ApplySampling(tex_);
+  if (!tex_) return;
+  ApplySampling(tex_);
+  NoteContentChange();
 }
 
 void RenderTarget::SetActive(RenderTarget* target) {
@@ -165,6 +169,7 @@ PixelImage RenderTarget::ReadPixels() const {
   PixelImage image{width_, height_, {}};
   if (!EnsureCreated()) return image;
   image.rgba.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
+  if (GraphicsContext* gc = GraphicsContext::IfExists()) gc->FlushRecording();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glPixelStorei(GL_PACK_ROW_LENGTH, 0);

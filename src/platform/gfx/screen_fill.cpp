@@ -6,31 +6,24 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/window.h"
+#include "platform/gfx/graphics_context.h"
 
 namespace platform {
 
-void ClearScreen(Color c) {
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glDisable(GL_SCISSOR_TEST);
-  glClearColor(c.r, c.g, c.b, c.a);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
+void ClearScreen(Color c) { GraphicsContext::Get().ClearScreen(std::nullopt, c, true); }
 
 void FillScreenRect(Rect r, Color c) {
   if (r.width <= 0 || r.height <= 0) return;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   Vec2i origin;
   if (Engine::Exists())
     if (Window* w = Engine::Current().window()) origin = w->areaOrigin();
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(origin.x + static_cast<GLint>(std::lround(r.x)), origin.y + static_cast<GLint>(std::lround(r.y)),
-            static_cast<GLsizei>(std::lround(r.width)), static_cast<GLsizei>(std::lround(r.height)));
-  glClearColor(c.r, c.g, c.b, c.a);
-  glClear(GL_COLOR_BUFFER_BIT);
-  glDisable(GL_SCISSOR_TEST);
+  const RectInt area{origin.x + static_cast<int>(std::lround(r.x)), origin.y + static_cast<int>(std::lround(r.y)),
+                     static_cast<int>(std::lround(r.width)), static_cast<int>(std::lround(r.height))};
+  GraphicsContext::Get().ClearScreen(area, c, false);
 }
 
 std::vector<std::uint8_t> ReadScreenPixels(const Window& window, int& width, int& height) {
+  if (GraphicsContext* gc = GraphicsContext::IfExists()) gc->FlushRecording();
   const Vec2i s = window.drawableSize();
   width = s.x;
   height = s.y;

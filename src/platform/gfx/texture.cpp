@@ -5,6 +5,7 @@
 
 #include "platform/core/log.h"
 #include "platform/gfx/gl_api.h"
+#include "platform/gfx/graphics_context.h"
 #include "platform/gfx/render_target.h"
 #include "platform/store/png_codec.h"
 
@@ -69,9 +70,13 @@ void Texture::AllocateStorage() {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, tex_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  NoteContentChange();
 }
 
-void Texture::SamplingChanged() { ApplySampling(tex_); }
+void Texture::SamplingChanged() {
+  ApplySampling(tex_);
+  NoteContentChange();
+}
 
 std::span<const std::uint8_t> Texture::bytes() const {
   return {reinterpret_cast<const std::uint8_t*>(pixels_.data()), pixels_.size() * 4};
@@ -105,6 +110,7 @@ void Texture::Apply() {
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
   if (mipmaps_) glGenerateMipmap(GL_TEXTURE_2D);
+  NoteContentChange();
 }
 
 void Texture::ReadPixels(RectInt source, int destX, int destY) {
@@ -118,6 +124,8 @@ void Texture::ReadPixels(RectInt source, int destX, int destY) {
   const RectInt dst = RectInt::Intersect({destX, destY, src.width, src.height}, {0, 0, width_, height_});
   if (dst.empty()) return;
   src = {src.x + (dst.x - destX), src.y + (dst.y - destY), dst.width, dst.height};
+  // Draws recorded in this frame are made first: the pixels read are theirs.
+  if (GraphicsContext* gc = GraphicsContext::IfExists()) gc->FlushRecording();
 
   glBindFramebuffer(GL_READ_FRAMEBUFFER, active ? active->fbo() : 0);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);

@@ -9,6 +9,8 @@
 namespace platform {
 namespace {
 ImGuiPass* g_pass = nullptr;
+// The pass draws in the Present phase after the graphics layer's own hook.
+constexpr int kPresentAfterScene = 100;
 constexpr int kEscapeSlot = 0;  // our slot for the back key in io.KeysDown
 
 ImVec4 Vec(Color c) { return ImVec4(c.r, c.g, c.b, c.a); }
@@ -66,6 +68,8 @@ ImGuiPass::ImGuiPass(Engine& engine, const ImGuiPassDesc& desc) : engine_(engine
   EventSystem::pointerTakenElsewhere = [this] { return wantsPointer_; };
   begin_ = engine.AddHook(FramePhase::GuiBegin, [this] { Begin(); });
   end_ = engine.AddHook(FramePhase::GuiEnd, [this] { End(); });
+  // After the cameras and canvases have reached the back buffer.
+  present_ = engine.AddHook(FramePhase::Present, [this] { Present(); }, kPresentAfterScene);
 }
 
 ImGuiPass::~ImGuiPass() {
@@ -75,6 +79,7 @@ ImGuiPass::~ImGuiPass() {
   EventSystem::pointerTakenElsewhere = nullptr;
   engine_.RemoveHook(begin_);
   engine_.RemoveHook(end_);
+  engine_.RemoveHook(present_);
   ImGui_ImplOpenGL3_Shutdown();
   ImGui::DestroyContext();
 }
@@ -113,11 +118,44 @@ void ImGuiPass::Begin() {
 }
 
 void ImGuiPass::End() {
+  builtThisFrame_ = false;
   if (!drawing_) return;
   drawing_ = false;
   ImGui::Render();
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  builtThisFrame_ = true;
   wantsPointer_ = ImGui::GetIO().WantCaptureMouse || modalThisFrame_;
+  // The draw lists as bytes: the vertices, the indices and each command's
+  // clip, texture and range. Equal bytes draw the same pixels.
+  built_.clear();
+  const ImDrawData* data = ImGui::GetDrawData();
+  auto put = [this](const void* p, std::size_t n) {
+    built_.insert(built_.end(), static_cast<const char*>(p), static_cast<const char*>(p) + n);
+  };
+  if (data && data->TotalVtxCount > 0) {
+    put(&data->DisplayPos, sizeof data->DisplayPos);
+    put(&data->DisplaySize, sizeof data->DisplaySize);
+    for (int i = 0; i < data->CmdListsCount; ++i) {
+      const ImDrawList* list = data->CmdLists[i];
+      put(list->VtxBuffer.Data, static_cast<std::size_t>(list->VtxBuffer.Size) * sizeof(ImDrawVert));
+      put(list->IdxBuffer.Data, static_cast<std::size_t>(list->IdxBuffer.Size) * sizeof(ImDrawIdx));
+      for (const ImDrawCmd& cmd : list->CmdBuffer) {
+        put(&cmd.ClipRect, sizeof cmd.ClipRect);
+        put(&cmd.TextureId, sizeof cmd.TextureId);
+        put(&cmd.ElemCount, sizeof cmd.ElemCount);
+        put(&cmd.IdxOffset, sizeof cmd.IdxOffset);
+        put(&cmd.VtxOffset, sizeof cmd.VtxOffset);
+      }
+    }
+    // A window on the screen may animate (a blinking cursor, a hover).
+    engine_.RequestFrame();
+  }
+  if (built_ != drawn_) engine_.MarkFrameChanged();
+}
+
+void ImGuiPass::Present() {
+  if (!builtThisFrame_) return;
+  drawn_ = built_;
+  if (ImDrawData* data = ImGui::GetDrawData(); data && data->TotalVtxCount > 0) ImGui_ImplOpenGL3_RenderDrawData(data);
 }
 
 }  // namespace platform

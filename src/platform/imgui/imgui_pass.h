@@ -4,7 +4,10 @@
 //   GuiBegin  input from platform::Input (so injected and scripted input
 //             reaches it as real input does), then a new ImGui frame
 //   Gui()     every live component may make ImGui calls
-//   GuiEnd    ImGui renders its draw lists into the back buffer (GLES 3)
+//   GuiEnd    ImGui builds its draw lists; when they differ from the ones
+//             on the screen, the frame is drawn
+//   Present   (of a drawn frame) the draw lists go into the back buffer
+//             (GLES 3), over the cameras and canvases
 // Without a window the pass does nothing, and Drawing() stays false, so
 // components check it before calling ImGui directly. Exactly one pass may
 // exist at a time; it must go before the engine (it frees GL objects).
@@ -14,6 +17,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
@@ -60,6 +64,7 @@ class ImGuiPass {
  private:
   void Begin();
   void End();
+  void Present();
 
   Engine& engine_;
   bool active_ = false;
@@ -67,7 +72,10 @@ class ImGuiPass {
   bool wantsPointer_ = false;
   bool modalThisFrame_ = false;
   bool releaseNext_[3] = {};  // pressed and released within one frame: release on the next
-  Engine::HookId begin_ = 0, end_ = 0;
+  Engine::HookId begin_ = 0, end_ = 0, present_ = 0;
+  // What the draw lists held at the last frame drawn, to compare with.
+  std::vector<char> drawn_, built_;
+  bool builtThisFrame_ = false;
 };
 
 }  // namespace platform

@@ -30,7 +30,16 @@ std::string Extras(const AdRequest& request) {
 }  // namespace
 
 DesktopAdvertising::DesktopAdvertising(Engine& engine) : AdNetwork(engine), engine_(&engine) {
-  tick_ = engine.AddHook(FramePhase::BeforeInput, [this] { Tick(engine_->clock().deltaTime()); });
+  tick_ = engine.AddHook(FramePhase::BeforeInput, [this] {
+    const Clock& clock = engine_->clock();
+    Tick(static_cast<float>(clock.timeSinceLastFrame()));
+    // The video counts down on the screen frame by frame; a load ends on
+    // its own time, which the app may sleep until.
+    const Unit* shown = showing_ ? Find(showing_) : nullptr;
+    if (shown && shown->format == Format::Rewarded) engine_->RequestFrame();
+    for (const auto& [id, left] : loading_)
+      if (clock.timeScale() > 0) engine_->RequestFrameIn(left / clock.timeScale());
+  });
 }
 
 DesktopAdvertising::~DesktopAdvertising() {

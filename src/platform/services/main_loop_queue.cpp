@@ -12,8 +12,12 @@ MainLoopQueue::~MainLoopQueue() {
 }
 
 void MainLoopQueue::Post(std::function<void()> call) {
-  std::lock_guard lock(mutex_);
-  calls_.push_back(std::move(call));
+  {
+    std::lock_guard lock(mutex_);
+    calls_.push_back(std::move(call));
+  }
+  // The loop may be asleep: the call runs in the frame this starts.
+  Engine::Wake();
 }
 
 void MainLoopQueue::RunPending() {

@@ -33,6 +33,8 @@ void ToastView::Update() {
     return;
   }
   SetAlpha(static_cast<float>(std::min(1.0, left / kFadeSeconds)));
+  // Still until the fade begins, then fading frame by frame.
+  Engine::Current().RequestFrameIn(left - kFadeSeconds);
 }
 
 void ToastView::SetAlpha(float alpha) {

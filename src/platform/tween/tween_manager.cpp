@@ -138,6 +138,9 @@ void TweenManager::Step() {
     if (action) action();
   stepping_ = false;
   Prune();
+  // A tween that is still running (or waiting out its delay) moves things on
+  // the screen next frame.
+  if (!tweens_.empty()) Engine::Current().RequestFrame();
 }
 
 void TweenManager::Prune() {

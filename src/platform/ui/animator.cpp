@@ -100,6 +100,8 @@ int Animator::FindState(std::string_view name) const {
 void Animator::SetBool(std::string_view name, bool value) {
   const int i = FindParameter(name);
   if (i >= 0 && controller_.parameters[i].type == AnimatorParameter::Type::Bool) values_[i] = value;
+  // A transition may now go through; the next step looks.
+  if (Engine::Exists()) Engine::Current().RequestFrame();
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -110,6 +112,7 @@ bool Animator::GetBool(std::string_view name) const {
 void Animator::SetTrigger(std::string_view name) {
   const int i = FindParameter(name);
   if (i >= 0 && controller_.parameters[i].type == AnimatorParameter::Type::Trigger) values_[i] = true;
+  if (Engine::Exists()) Engine::Current().RequestFrame();
 }
 
 void Animator::ResetTrigger(std::string_view name) {
@@ -140,6 +143,7 @@ void Animator::Enabled() {
   hook_ = Engine::Current().AddHook(FramePhase::Animate, [this] {
     const Clock& c = Engine::Current().clock();
     Step(updateMode == UpdateMode::UnscaledTime ? c.unscaledDeltaTime() : c.deltaTime());
+    if (Moving()) Engine::Current().RequestFrame();
   });
 }
 
@@ -184,6 +188,20 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
     if (controller_.parameters[i].type == AnimatorParameter::Type::Trigger ? !v : v != c.value) return false;
   }
   return true;
+}
+
+bool Animator::Moving() const {
+  if (state_ < 0 || speed * controller_.states[state_].speed == 0) return false;
+  if (const AnimationClip* clip = ClipOf(state_); clip && clip->length() > 0 && (clip->loop || time_ < clip->length()))
+    return true;
+  const std::string& current = controller_.states[state_].name;
+  for (const auto& t : controller_.transitions) {
+    const bool anyState = t.from.empty();
+    if (!anyState && t.from != current) continue;
+    if (anyState && t.to == current && !t.canTransitionToSelf) continue;
+    if (t.exitTime && normalizedTime() < *t.exitTime && ConditionsHold(t)) return true;
+  }
+  return false;
 }
 
 void Animator::ConsumeTriggers(const AnimatorTransition& t) {

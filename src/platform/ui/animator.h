@@ -68,6 +68,10 @@ class Animator : public Component {
   void RestoreDefaults();
   void ResetState();
   bool ConditionsHold(const AnimatorTransition& t) const;
+  // Whether the next steps change anything by themselves: the clip still
+  // plays (or loops), or an exit time that would let a transition through
+  // is still ahead.
+  bool Moving() const;
   void ConsumeTriggers(const AnimatorTransition& t);
 
   AnimatorController controller_;

@@ -1,0 +1,220 @@
+#include "platform/gfx/frame_recording.h"
+
+#include <cstring>
+
+#include "platform/gfx/gl_api.h"
+#include "platform/gfx/graphics_context.h"
+#include "platform/gfx/mesh.h"
+
+namespace platform {
+
+static_assert(sizeof(StreamVertex) == 9 * sizeof(float), "stream vertices compare as plain bytes");
+
+bool FrameRecording::Command::operator==(const Command& o) const {
+  if (kind != o.kind || !(target == o.target) || scissored != o.scissored) return false;
+  if (scissored && !(scissor.x == o.scissor.x && scissor.y == o.scissor.y && scissor.width == o.scissor.width &&
+                     scissor.height == o.scissor.height))
+    return false;
+  switch (kind) {
+    case Kind::Stream:
+      return glMode == o.glMode && first == o.first && count == o.count && binding == o.binding;
+    case Kind::Mesh: return mesh == o.mesh && meshVersion == o.meshVersion && binding == o.binding;
+    case Kind::Clear:
+      return clearColor == o.clearColor && clearDepth == o.clearDepth &&
+             (!clearColor || (color.r == o.color.r && color.g == o.color.g && color.b == o.color.b &&
+                              color.a == o.color.a));
+    case Kind::Copy:
+      return srcFbo == o.srcFbo && srcSize.x == o.srcSize.x && srcSize.y == o.srcSize.y &&
+             dstSize.x == o.dstSize.x && dstSize.y == o.dstSize.y && linear == o.linear;
+  }
+  return false;
+}
+
+void FrameRecording::Begin() {
+  recording_ = true;
+  count_ = 0;
+  vertices_.clear();
+  flushed_ = false;
+}
+
+FrameRecording::Command& FrameRecording::Next() {
+  if (count_ == commands_.size()) commands_.emplace_back();
+  Command& c = commands_[count_++];
+  c.scissored = false;
+  c.mesh = nullptr;
+  return c;
+}
+
+void FrameRecording::AddStream(const Target& target, const std::optional<RectInt>& scissor,
+                               const PassBinding& binding, unsigned glMode, const StreamVertex* vertices,
+                               std::size_t count) {
+  if (count == 0) return;
+  // Merged with the draw before when GL would see the same state: the
+  // triangles then follow its own in one call.
+  if (count_ > 0 && glMode == GL_TRIANGLES) {
+    Command& last = commands_[count_ - 1];
+    const bool sameScissor =
+        last.scissored == scissor.has_value() &&
+        (!scissor || (last.scissor.x == scissor->x && last.scissor.y == scissor->y &&
+                      last.scissor.width == scissor->width && last.scissor.height == scissor->height));
+    if (last.kind == Kind::Stream && last.glMode == GL_TRIANGLES && last.target == target && sameScissor &&
+        last.first + last.count == vertices_.size() && last.binding == binding) {
+      vertices_.insert(vertices_.end(), vertices, vertices + count);
+      last.count += count;
+      return;
+    }
+  }
+  Command& c = Next();
+  c.kind = Kind::Stream;
+  c.target = target;
+  if (scissor) {
+    c.scissored = true;
+    c.scissor = *scissor;
+  }
+  c.binding.program = binding.program;
+  c.binding.state = binding.state;
+  c.binding.uniforms.assign(binding.uniforms.begin(), binding.uniforms.end());
+  c.binding.samplers.assign(binding.samplers.begin(), binding.samplers.end());
+  c.glMode = glMode;
+  c.first = vertices_.size();
+  c.count = count;
+  vertices_.insert(vertices_.end(), vertices, vertices + count);
+}
+
+void FrameRecording::AddMesh(const Target& target, const PassBinding& binding, const Mesh& mesh) {
+  Command& c = Next();
+  c.kind = Kind::Mesh;
+  c.target = target;
+  c.binding.program = binding.program;
+  c.binding.state = binding.state;
+  c.binding.uniforms.assign(binding.uniforms.begin(), binding.uniforms.end());
+  c.binding.samplers.assign(binding.samplers.begin(), binding.samplers.end());
+  c.mesh = &mesh;
+  c.meshVersion = mesh.version();
+}
+
+void FrameRecording::AddClear(const Target& target, const std::optional<RectInt>& scissor,
+                              std::optional<Color> color, bool depth) {
+  if (!color && !depth) return;
+  Command& c = Next();
+  c.kind = Kind::Clear;
+  c.target = target;
+  if (scissor) {
+    c.scissored = true;
+    c.scissor = *scissor;
+  }
+  c.clearColor = color.has_value();
+  c.color = color.value_or(Color{});
+  c.clearDepth = depth;
+}
+
+void FrameRecording::AddCopy(unsigned srcFbo, Vec2i srcSize, const Target& dst, Vec2i dstSize, bool linear) {
+  Command& c = Next();
+  c.kind = Kind::Copy;
+  c.target = dst;
+  c.srcFbo = srcFbo;
+  c.srcSize = srcSize;
+  c.dstSize = dstSize;
+  c.linear = linear;
+}
+
+bool FrameRecording::SameAsSubmitted() const {
+  if (!submittedValid_ || flushed_ || count_ != submittedCount_ || vertices_.size() != submittedVertices_.size())
+    return false;
+  for (std::size_t i = 0; i < count_; ++i)
+    if (!(commands_[i] == submitted_[i])) return false;
+  return vertices_.empty() ||
+         std::memcmp(vertices_.data(), submittedVertices_.data(), vertices_.size() * sizeof(StreamVertex)) == 0;
+}
+
+void FrameRecording::Issue(std::size_t from, std::size_t to, unsigned vao, unsigned vbo) {
+  if (from >= to) return;
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  // Every streamed vertex of the frame in one upload, into fresh storage.
+  if (!vertices_.empty())
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(StreamVertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+  glVertexAttrib3f(3, 0, 0, -1);
+  glVertexAttrib4f(4, 1, 0, 0, -1);
+  const PassBinding* last = nullptr;  // the binding GL holds now, when known
+  std::optional<Target> bound;
+  bool scissorOn = false;
+  glDisable(GL_SCISSOR_TEST);
+  for (std::size_t i = from; i < to; ++i) {
+    const Command& c = commands_[i];
+    if (!bound || !(*bound == c.target)) {
+      glBindFramebuffer(GL_FRAMEBUFFER, c.target.fbo);
+      glViewport(c.target.viewport.x, c.target.viewport.y, c.target.viewport.width, c.target.viewport.height);
+      bound = c.target;
+    }
+    if (c.scissored) {
+      if (!scissorOn) glEnable(GL_SCISSOR_TEST);
+      scissorOn = true;
+      glScissor(c.scissor.x, c.scissor.y, c.scissor.width, c.scissor.height);
+    } else if (scissorOn) {
+      glDisable(GL_SCISSOR_TEST);
+      scissorOn = false;
+    }
+    switch (c.kind) {
+      case Kind::Stream:
+        ApplyPassBinding(c.binding, last);
+        last = &c.binding;
+        glDrawArrays(c.glMode, static_cast<GLint>(c.first), static_cast<GLsizei>(c.count));
+        CountDrawCall();
+        break;
+      case Kind::Mesh:
+        ApplyPassBinding(c.binding, last);
+        last = &c.binding;
+        c.mesh->DrawNow();
+        glBindVertexArray(vao);
+        CountDrawCall();
+        break;
+      case Kind::Clear: {
+        GLbitfield bits = 0;
+        if (c.clearColor) {
+          glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+          glClearColor(c.color.r, c.color.g, c.color.b, c.color.a);
+          bits |= GL_COLOR_BUFFER_BIT;
+        }
+        if (c.clearDepth) {
+          glDepthMask(GL_TRUE);
+          bits |= GL_DEPTH_BUFFER_BIT;
+        }
+        glClear(bits);
+        last = nullptr;  // the masks may differ from the binding's now
+        break;
+      }
+      case Kind::Copy:
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, c.srcFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, c.target.fbo);
+        glBlitFramebuffer(0, 0, c.srcSize.x, c.srcSize.y, 0, 0, c.dstSize.x, c.dstSize.y, GL_COLOR_BUFFER_BIT,
+                          c.linear ? GL_LINEAR : GL_NEAREST);
+        bound.reset();
+        break;
+    }
+  }
+  if (scissorOn) glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+}
+
+void FrameRecording::Submit(unsigned vao, unsigned vbo) {
+  Issue(0, count_, vao, vbo);
+  // The submitted frame becomes the one the next is compared with.
+  std::swap(commands_, submitted_);
+  std::swap(vertices_, submittedVertices_);
+  submittedCount_ = count_;
+  submittedValid_ = !flushed_;
+  count_ = 0;
+  vertices_.clear();
+  recording_ = false;
+}
+
+void FrameRecording::Flush(unsigned vao, unsigned vbo) {
+  Issue(0, count_, vao, vbo);
+  count_ = 0;
+  vertices_.clear();
+  flushed_ = true;
+}
+
+}  // namespace platform

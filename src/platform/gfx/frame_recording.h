@@ -1,0 +1,99 @@
+// One frame's drawing as a list of commands, for the files of this folder.
+// While the engine's Render phase runs, the graphics layer records every
+// draw, clear and copy here instead of handing it to GL: which target and
+// viewport, which scissor, the material pass resolved to values
+// (PassBinding) and the vertices. The frame can then be compared with the
+// last one submitted: equal commands over unchanged textures draw the same
+// pixels, so an unchanged frame need not be drawn at all. Submit hands the
+// commands to GL in their order, all streamed vertices in one upload, with
+// neighbouring draws of the same binding, target and scissor merged into one
+// draw call (GL draws the primitives of one call in order, so the pixels are
+// those of the separate calls).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/gfx/pass_binding.h"
+
+namespace platform {
+
+class Mesh;
+
+// The vertex of streamed draws.
+struct StreamVertex {
+  Vec3 position;
+  Vec2 uv;
+  Color color;
+};
+
+class FrameRecording {
+ public:
+  // Where a command draws: a framebuffer (0: the screen) and the viewport.
+  struct Target {
+    unsigned fbo = 0;
+    RectInt viewport;
+    friend bool operator==(const Target&, const Target&) = default;
+  };
+
+  // Starts a frame's recording (what was recorded and not submitted goes).
+  void Begin();
+  void End() { recording_ = false; }
+  bool recording() const { return recording_; }
+
+  void AddStream(const Target& target, const std::optional<RectInt>& scissor, const PassBinding& binding,
+                 unsigned glMode, const StreamVertex* vertices, std::size_t count);
+  void AddMesh(const Target& target, const PassBinding& binding, const Mesh& mesh);
+  // Clears the target, within the scissor when one is given: the colour
+  // when `color` is set, the depth when `depth`.
+  void AddClear(const Target& target, const std::optional<RectInt>& scissor, std::optional<Color> color, bool depth);
+  // A framebuffer blit of all of `src` over all of the target's framebuffer.
+  void AddCopy(unsigned srcFbo, Vec2i srcSize, const Target& dst, Vec2i dstSize, bool linear);
+
+  // Whether this frame's commands are those of the frame submitted last.
+  bool SameAsSubmitted() const;
+  // Hands the commands to GL through the stream vertex array and buffer
+  // given, and keeps them as the frame submitted last.
+  void Submit(unsigned vao, unsigned vbo);
+  // Hands the commands recorded so far to GL now (something reads pixels
+  // back in the middle of a frame); the rest is recorded on. The frame then
+  // compares unequal to every other.
+  void Flush(unsigned vao, unsigned vbo);
+
+ private:
+  enum class Kind { Stream, Mesh, Clear, Copy };
+  struct Command {
+    Kind kind = Kind::Stream;
+    Target target;
+    bool scissored = false;
+    RectInt scissor;
+    PassBinding binding;                 // Stream, Mesh
+    unsigned glMode = 0;                 // Stream
+    std::size_t first = 0, count = 0;    // Stream: the range of vertices
+    const Mesh* mesh = nullptr;          // Mesh
+    std::uint64_t meshVersion = 0;
+    bool clearColor = false, clearDepth = false;  // Clear
+    Color color;
+    unsigned srcFbo = 0;                 // Copy
+    Vec2i srcSize, dstSize;
+    bool linear = false;
+    bool operator==(const Command& o) const;
+  };
+  Command& Next();
+  void Issue(std::size_t from, std::size_t to, unsigned vao, unsigned vbo);
+
+  bool recording_ = false;
+  std::vector<Command> commands_;  // the first count_ are this frame's
+  std::size_t count_ = 0;
+  std::vector<StreamVertex> vertices_;
+  std::vector<Command> submitted_;
+  std::size_t submittedCount_ = 0;
+  std::vector<StreamVertex> submittedVertices_;
+  bool submittedValid_ = false;
+  bool flushed_ = false;
+};
+
+}  // namespace platform
