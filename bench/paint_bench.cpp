@@ -16,8 +16,8 @@
 //                 row), on a page whose one region is the whole picture
 //   segment       a held pointer moved 40 texels: brush radius 12, and the
 //                 fill tool's segment over every row of the picture
-//   undo          SaveUndo (a touch-down with the fill and the dab left out:
-//                 the mask texture and the stroke material unset) and Undo
+//   undo          the snapshot a touch-down takes (a push onto a full undo
+//                 stack) and Undo
 //   finishing     Valide: the final pass, read back, PNG, Base64, store write
 //   part          the mask upload alone, with its mip levels regenerated and
 //                 without, which shows where a touch-down's time goes
@@ -45,6 +45,7 @@
 #include "temp_folder.h"
 #include "painted_page.h"
 #include "painting/draw_manager.h"
+#include "painting/snapshot_stack.h"
 #include "painting/texture_store.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
@@ -83,7 +84,7 @@ std::vector<platform::Color32> FramedPage() {
   return px;
 }
 
-struct PaintSurface {
+struct PaintScreen {
   platform::Engine engine{{.window = platform::WindowDesc{.width = kW, .height = kH, .headless = true, .resizable = false},
                            .fixedDt = 1.0 / 60}};
   TempFolder dir;
@@ -102,7 +103,7 @@ struct PaintSurface {
   Clock::time_point windowStart;
   double window = 0;
 
-  PaintSurface() {
+  PaintScreen() {
     if (!store || !stroke || !final || !quadMaterial) {
       std::fprintf(stderr, "paint_bench: the store or a painting material did not load\n");
       std::exit(1);
@@ -135,9 +136,9 @@ struct PaintSurface {
     dm->FinalMaterial_ = final;
     dm->Tollerance_ = 100;
     dm->Setup();
-    if (dm->TextureDimensions.w != kW || dm->TextureDimensions.h != kH) {
-      std::fprintf(stderr, "paint_bench: the paint layers are %dx%d, not %dx%d\n", dm->TextureDimensions.w,
-                   dm->TextureDimensions.h, kW, kH);
+    if (dm->surface().dimensions() != tintora::TextureDimensions{kW, kH}) {
+      std::fprintf(stderr, "paint_bench: the paint layers are %dx%d, not %dx%d\n", dm->surface().dimensions().w,
+                   dm->surface().dimensions().h, kW, kH);
       std::exit(1);
     }
     panel.SetActive(true);
@@ -145,7 +146,7 @@ struct PaintSurface {
     // The outline layer as the picture camera would leave it.
     picture->SetPixels(FramedPage());
     picture->Apply();
-    platform::Graphics::Blit(*picture, dm->MaskrenderTexture_.get());
+    platform::Graphics::Blit(*picture, dm->surface().outlineLayer());
     dm->Play();
 
     const auto page = bench::PaintedPage(kW, kH);
@@ -166,7 +167,7 @@ struct PaintSurface {
     glFinish();
   }
 
-  ~PaintSurface() { tintora::TextureStore::SetStore(nullptr); }
+  ~PaintScreen() { tintora::TextureStore::SetStore(nullptr); }
 
   // One frame with `event` queued (none: idle); returns its window.
   double Frame(const platform::PointerEvent* event = nullptr) {
@@ -187,9 +188,8 @@ struct PaintSurface {
   }
 
   void BrushTool() {
-    dm->drawMode = tintora::DrawMode::Brush;
-    dm->playMode = tintora::PlayMode::Paint;
-    dm->BrushSize_ = kBrushRadius;
+    dm->Brush();
+    dm->SetBrushSize(kBrushRadius);
   }
   void FillTool() { dm->Fill(); }
   // The blank picture, no snapshots, no finger down.
@@ -200,7 +200,7 @@ struct PaintSurface {
     glFinish();
   }
 };
-PaintSurface* g = nullptr;
+PaintScreen* g = nullptr;
 
 // [SECTION] touch-down and segments
 
@@ -255,24 +255,17 @@ void BM_MaskUploadNoMips(benchmark::State& state) { MaskUpload(state, false); }
 
 // [SECTION] undo
 
-// The mask texture and the stroke material are lent out, so a touch-down
-// does no fill and no dab: what is left of its work is SaveUndo.
-struct SnapshotOnly {
-  std::unique_ptr<platform::Texture> mask = std::move(g->dm->FinalTex_);
-  std::shared_ptr<platform::Material> stroke = std::move(g->dm->blitMaterial_);
-  ~SnapshotOnly() {
-    g->dm->FinalTex_ = std::move(mask);
-    g->dm->blitMaterial_ = std::move(stroke);
-  }
-};
-
+// The snapshot a touch-down takes of the paint layer, alone: the page's
+// undo stack is full in a long session, so each push reuses the oldest
+// snapshot's storage.
 void BM_SaveUndo(benchmark::State& state) {
   g->Reset();
-  g->BrushTool();
-  SnapshotOnly lent;
+  tintora::SnapshotStack undo(tintora::PaintSurface::kMaxUndo);
+  for (int k = 0; k < undo.capacity(); ++k) undo.Push(*g->dm->surface().paintLayer());
+  glFinish();
   for (auto _ : state) {
-    state.SetIterationTime(g->Timed(platform::PointerEvent::Kind::Down, kTouch));
-    g->Pointer(platform::PointerEvent::Kind::Up, kTouch);
+    undo.Push(*g->dm->surface().paintLayer());
+    glFinish();
   }
   g->Reset();
 }
@@ -280,7 +273,6 @@ void BM_SaveUndo(benchmark::State& state) {
 void BM_Undo(benchmark::State& state) {
   g->Reset();
   g->BrushTool();
-  SnapshotOnly lent;
   for (auto _ : state) {
     g->Pointer(platform::PointerEvent::Kind::Down, kTouch);  // one snapshot
     g->Pointer(platform::PointerEvent::Kind::Up, kTouch);
@@ -304,7 +296,7 @@ void BM_TextureCopy(benchmark::State& state) {
 
 void BM_Valide(benchmark::State& state) {
   g->Reset();
-  platform::Graphics::Blit(*g->painted, g->dm->renderTexture_.get());
+  platform::Graphics::Blit(*g->painted, g->dm->surface().paintLayer());
   glFinish();
   for (auto _ : state) {
     g->dm->Valide();
@@ -318,9 +310,9 @@ void BM_Valide(benchmark::State& state) {
 // as a PNG stores them).
 void BM_LibpngEncodeDefault(benchmark::State& state) {
   g->Reset();
-  platform::Graphics::Blit(*g->painted, g->dm->renderTexture_.get());
+  platform::Graphics::Blit(*g->painted, g->dm->surface().paintLayer());
   g->dm->Valide();
-  const auto px = g->dm->ShareTexture->bytes();
+  const auto px = g->dm->ShareTexture()->bytes();
   const auto rows = bench::PngRows(px.data(), kW, kH, false);
   std::size_t bytes = 0;
   for (auto _ : state) {
@@ -335,7 +327,7 @@ void BM_LibpngEncodeDefault(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  PaintSurface surface;
+  PaintScreen surface;
   g = &surface;
   using benchmark::kMillisecond;
   auto manual = [](const char* name, void (*fn)(benchmark::State&)) {

@@ -97,17 +97,17 @@ TEST_F(ArtworkStoreTest, ValideStoresAnUprightPaddedRecordUnderThePictureKey) {
   dm().SharePanel = &sharePanel;
   dm().ShareRawimage = &preview;
 
-  dm().drawMode = tintora::DrawMode::Fill;
+  dm().Fill();
   dm().ColorMode(true);
-  dm().color_ = kRed;
+  dm().SetColor(kRed);
   Down({50, 40});  // RightHigh: red in the top-right of the picture
   Up({50, 40});
   ClearSounds();
   dm().Valide();
 
   EXPECT_EQ(sounds(), (std::vector<std::string>{"share_your_art"}));
-  ASSERT_NE(dm().ShareTexture, nullptr);
-  EXPECT_EQ(preview.texture, dm().ShareTexture.get());
+  ASSERT_NE(dm().ShareTexture(), nullptr);
+  EXPECT_EQ(preview.texture, dm().ShareTexture());
   EXPECT_TRUE(sharePanel.activeSelf());
   ASSERT_NE(thumb.GetComponent<platform::RawImage>()->texture, nullptr);
   EXPECT_EQ(store_->FindString("image_17"), "kept");
@@ -161,9 +161,9 @@ TEST_F(ArtworkStoreTest, FinishingIntoAStoreThatCannotWriteSaysSoAndCanBeTriedAg
   dm().NotKeptNotice = &notKept;
   const platform::RawImage& thumbnail = *thumb.GetComponent<platform::RawImage>();
 
-  dm().drawMode = tintora::DrawMode::Fill;
+  dm().Fill();
   dm().ColorMode(true);
-  dm().color_ = kRed;
+  dm().SetColor(kRed);
   Down({50, 40});
   Up({50, 40});
   const auto painted = PaintPixels();
@@ -209,7 +209,7 @@ TEST_F(ArtworkStoreTest, AFinishedPictureReopensAsItWasFinished) {
   Move({30, 30});
   Up({30, 30});
   dm().Valide();
-  const std::vector<Color32> finished(dm().ShareTexture->pixels().begin(), dm().ShareTexture->pixels().end());
+  const std::vector<Color32> finished(dm().ShareTexture()->pixels().begin(), dm().ShareTexture()->pixels().end());
   dm().Clear();
   ASSERT_EQ(ChangedPixels(), 0);
   dm().Play();

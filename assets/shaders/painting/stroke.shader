@@ -1,5 +1,5 @@
-// The stroke material. Pass 0 is drawn as row lines in the paint layer's
-// pixel space (0..w, 0..h) and decides, for each covered pixel, what the
+// The stroke material. Pass 0 is drawn over rectangles of rows in the paint
+// layer's pixel space (0..w, 0..h) and decides, for each covered pixel, what the
 // current tool lays down there:
 //   - only inside the region mask "_MaskTex" (white in the region) and
 //     within "_Rad" texels of the segment "_From" -> "_To" (texel space,
