@@ -3,6 +3,7 @@
 #include "painting/paint_surface.h"
 
 #include "platform/gfx/graphics.h"
+#include "platform/gfx/mask_texture.h"
 #include "platform/gfx/material.h"
 #include "platform/gfx/render_target.h"
 #include "platform/gfx/texture.h"
@@ -34,11 +35,10 @@ bool PaintSurface::Resize(TextureDimensions dims) {
   dims_ = dims;
   SizeLayer(outline_, dims);
   SizeLayer(paint_, dims);
-  // The stroke pass reads the region mask texel for texel, so mip levels
-  // would never be sampled; regenerating them took most of a touch-down's
-  // time on a software renderer. A new texture is all (0, 0, 0, 0): the
+  // One byte a texel, read texel for texel by the stroke pass: a fill
+  // uploads only the box of texels it changed. A new mask is all zero, the
   // blank mask.
-  mask_ = Texture::Create({.width = dims.w, .height = dims.h, .mipmaps = false});
+  mask_ = platform::MaskTexture::Create(dims.w, dims.h);
   outlineCopy_.reset();
   fillable_ = FillableMap();
   stroking_ = false;

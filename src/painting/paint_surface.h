@@ -36,6 +36,7 @@
 #include "painting/stroke_params.h"
 #include "painting/texture_dimensions.h"
 #include "platform/core/math.h"
+#include "platform/gfx/mask_texture.h"
 
 namespace platform {
 class Material;
@@ -69,7 +70,7 @@ class PaintSurface {
   TextureDimensions dimensions() const { return dims_; }
   platform::RenderTarget* paintLayer() const { return paint_.get(); }
   platform::RenderTarget* outlineLayer() const { return outline_.get(); }
-  const platform::Texture* regionMask() const { return mask_.get(); }
+  const platform::TextureSource* regionMask() const { return mask_.get(); }
   // The outline copy (nullptr before the first Open) and its pixels.
   const platform::Texture* outlineCopy() const { return outlineCopy_.get(); }
   std::span<const platform::Color32> outlinePixels() const;
@@ -152,7 +153,7 @@ class PaintSurface {
   StrokeParams params_;
   std::unique_ptr<platform::RenderTarget> paint_, outline_;
   std::unique_ptr<platform::Texture> outlineCopy_;
-  std::unique_ptr<platform::Texture> mask_;
+  std::unique_ptr<platform::MaskTexture> mask_;
   FillableMap fillable_;
   RegionFill regionFill_;
   PaintData data_;
@@ -160,6 +161,7 @@ class PaintSurface {
   SnapshotStack undo_{kMaxUndo}, redo_{kMaxUndo};
 
   bool stroking_ = false;
+  bool dabCoversRegion_ = false;  // the first dab painted all a segment could
   StrokeStyle style_;
   platform::Vec2 last_;  // the last texel painted
 };

@@ -3,12 +3,13 @@
 // of its working box (RowCoverage), cut to the region's box, and draws them
 // as one batch of rectangles with pass 0 of the stroke material.
 #include <algorithm>
-#include <cstring>
+#include <cmath>
 #include <tuple>
 
 #include "painting/paint_surface.h"
 #include "painting/row_rasteriser.h"
 #include "platform/gfx/gl.h"
+#include "platform/gfx/mask_texture.h"
 #include "platform/gfx/material.h"
 #include "platform/gfx/render_target.h"
 #include "platform/gfx/texture.h"
@@ -28,6 +29,13 @@ void PaintSurface::BeginStroke(Vec2 texel, const StrokeStyle& style) {
   params_.firstPos.Set({texel.x, texel.y, 0, 0});
   PaintLine(texel, texel);
   last_ = texel;
+  // A brush that reaches the whole page at full strength from here (the
+  // fill tool) has painted every pixel of the region with this dab. Its
+  // paint is opaque and depends only on the pixel's place, so a segment
+  // would draw the same values over themselves: segments draw nothing.
+  const float farthest = std::hypot(std::max(texel.x, static_cast<float>(dims_.w) - texel.x),
+                                    std::max(texel.y, static_cast<float>(dims_.h) - texel.y));
+  dabCoversRegion_ = style_.kind != PaintKind::Sticker && style_.radius - 0.5f >= farthest;
 }
 
 bool PaintSurface::PaintSegment(Vec2 texel) {
@@ -36,7 +44,7 @@ bool PaintSurface::PaintSegment(Vec2 texel) {
   if (d.x * d.x + d.y * d.y < 1e-10f) return false;
   // A sticker is placed at the touch-down only.
   const bool paints = style_.kind != PaintKind::Sticker;
-  if (paints) PaintLine(texel, last_);
+  if (paints && !dabCoversRegion_) PaintLine(texel, last_);
   last_ = texel;
   return paints;
 }
@@ -47,15 +55,7 @@ void PaintSurface::FillRegion(Vec2 texel) {
   regionFill_.FillMask(fillable_, texel);
   const PixelBox changed = regionFill_.ChangedBox();
   if (changed.Empty() || regionFill_.MaskDimensions() != dims_) return;
-  const auto mask = regionFill_.Mask();
-  auto px = mask_->pixels();
-  const std::size_t w = static_cast<std::size_t>(dims_.w);
-  for (int y = changed.min_y; y <= changed.max_y; ++y) {
-    const std::size_t row = static_cast<std::size_t>(y) * w;
-    std::memcpy(&px[row + static_cast<std::size_t>(changed.min_x)], &mask[(row + changed.min_x) * 4],
-                static_cast<std::size_t>(changed.Width()) * 4);
-  }
-  mask_->Apply();
+  mask_->Upload(regionFill_.Mask(), {changed.min_x, changed.min_y, changed.Width(), changed.Height()});
 }
 
 Vec2 PaintSurface::StickerSize(const StrokeStyle& style) const {

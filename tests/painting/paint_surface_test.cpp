@@ -164,6 +164,30 @@ TEST_F(PaintSurfaceTest, APatternIsTiledAtTheStylesTileSize) {
   }
 }
 
+// A fill reaches every pixel of its region at full strength with its first
+// dab, and its paint is opaque and depends only on the pixel's place: so
+// what a segment would draw is exactly what is there already (the same dab
+// drawn again over itself shows it), and a fill's segments draw nothing.
+TEST_F(PaintSurfaceTest, AFillsSegmentsLeaveExactlyWhatItsFirstDabPainted) {
+  auto pattern = platform::Texture::Create({.width = 4, .height = 4, .filter = platform::FilterMode::Point});
+  for (int i = 0; i < 16; ++i) pattern->SetPixel(i % 4, i / 4, {static_cast<std::uint8_t>(i * 16), 90, 200, 255});
+  pattern->Apply();
+  const float fill = static_cast<float>(kW * kH);
+  for (const PaintKind kind : {PaintKind::Glitter, PaintKind::Plain, PaintKind::Pattern}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    const StrokeStyle style{.kind = kind, .color = {0.2f, 0.6f, 0.9f, 1}, .radius = fill, .pattern = pattern.get()};
+    page_.Clear();
+    page_.BeginStroke({10, 10}, style);
+    EXPECT_TRUE(page_.PaintSegment({30, 40}));
+    EXPECT_TRUE(page_.PaintSegment({3, 44}));
+    const auto dragged = Pixels();
+    page_.EndStroke();
+    page_.BeginStroke({30, 40}, style);  // everything once more, over itself
+    EXPECT_EQ(Pixels(), dragged);
+    EXPECT_GT(ChangedCount(dragged), 1000);
+  }
+}
+
 // Undo and redo walk the same pages back and forth; a new stroke forgets
 // the redo steps; ten snapshots at most; a history taken out leaves an
 // empty one and comes back whole; Clear and Open empty it.
