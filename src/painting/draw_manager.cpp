@@ -22,6 +22,7 @@ void DrawManager::Created() {
 }
 
 void DrawManager::Destroyed() {
+  StoreFinished(true);
   if (instance == this) instance = nullptr;
   if (PaintControls::current == this) PaintControls::current = nullptr;
   if (BrushSlider && sliderListener_) BrushSlider->onValueChanged.RemoveListener(sliderListener_);
@@ -43,6 +44,7 @@ void DrawManager::Enabled() {
 // the unfinished paint is kept as the picture's draft.
 void DrawManager::Disabled() {
   if (replay_.active) EndReplay();
+  StoreFinished(true);
   KeepDraftNow();
   drafts_.Discard();
   if (ResetZoom) ResetZoom();

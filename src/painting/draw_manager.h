@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -197,8 +198,13 @@ class DrawManager : public platform::Component, public PaintControls {
   void Redo();
   // Restores the blank picture and drops every snapshot (the trash button).
   void Clear();
-  // Renders the finished artwork, stores it and shows the share panel.
+  // Renders the finished artwork and shows it on the share panel at once;
+  // the record is encoded off the main loop and stored when it is ready,
+  // and only then does the panel say whether the picture was kept (with a
+  // fixed clock, as in tests and scripted runs, all of it happens here).
   void Valide();
+  // A finished artwork is still being encoded and stored.
+  bool finishing() const { return finish_.record.valid(); }
 
   // [SECTION] drafts and the timelapse
   // Writes the unfinished paint as the picture's draft now (leaving the
@@ -429,8 +435,22 @@ class DrawManager : public platform::Component, public PaintControls {
   std::map<std::int32_t, std::unique_ptr<platform::Texture>> thumbnails_;
   std::unique_ptr<platform::RenderTarget> saveTarget_;  // SaveCamera's output
   std::uint64_t sliderListener_ = 0;
+  // [SECTION] finishing (draw_manager_finish.cpp)
+  // The record key of the selected picture; none without a main flow.
+  static std::optional<std::string> SelectedRecordKey();
+  // Stores the finished artwork once its record is encoded (at once with
+  // `wait`), then shows whether it was kept.
+  void StoreFinished(bool wait);
+  void EndFinish(bool kept);
   // Shows the finished-or-not-kept state of the share panel.
   void ShowFinishOutcome(bool kept);
+  struct Finish {
+    std::optional<std::string> key;  // where the record goes
+    std::int32_t picture = -1;
+    bool timelapse = false;  // its strokes tell the whole story from blank
+    std::future<std::optional<std::string>> record;  // encoded off the main loop
+  };
+  Finish finish_;
 };
 
 }  // namespace tintora

@@ -150,10 +150,17 @@ bool DrawManager::OpenStoredRecord(const std::string& finishedKey, const std::st
   return true;
 }
 
+// Sent to the background, the app may be closed without another word: a
+// finish under way is stored and the draft written now.
 void DrawManager::ApplicationPause(bool paused) {
-  if (paused) KeepDraftNow();
+  if (!paused) return;
+  StoreFinished(true);
+  KeepDraftNow();
 }
 
-void DrawManager::ApplicationQuit() { KeepDraftNow(); }
+void DrawManager::ApplicationQuit() {
+  StoreFinished(true);
+  KeepDraftNow();
+}
 
 }  // namespace tintora

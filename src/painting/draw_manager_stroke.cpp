@@ -26,6 +26,7 @@ using Sound = SoundManager::Sound;
 void DrawManager::Update() {
   FollowScreen();
   const platform::Input& input = platform::Engine::Current().input();
+  StoreFinished(false);
   KeepDrafts();
   // A replay owns the page until it ends: touches paint nothing meanwhile.
   if (replay_.active) {
