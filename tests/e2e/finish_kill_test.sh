@@ -7,14 +7,8 @@
 # SIGKILL at a spread of moments after the finish button is let go.
 set -u
 app=$(realpath "$1")
-work=${TINTORA_E2E_KEEP:-$(mktemp -d)}
-[[ -n ${TINTORA_E2E_KEEP:-} ]] && rm -rf "$work"
-mkdir -p "$work"
-# TINTORA_E2E_KEEP=DIR keeps the data folders and logs in DIR.
-trap 'kill -9 "${pid:-0}" 2>/dev/null; [[ -n ${TINTORA_E2E_KEEP:-} ]] || rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL $*"; failures=$((failures + 1)); }
-item=@Canvas/GroupImagePanel/Scroll/Viewport/Content/Item0
+# shellcheck source=kill_common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/kill_common.sh"
 finish=@Canvas/PaintPanel/TopBar/Finish
 record() { sqlite3 "$1/prefs.db" "SELECT value FROM prefs WHERE key = 'image_0';" 2>/dev/null; }
 # whole RECORD-FILE: the record is Base64 of a PNG whose image data inflates
