@@ -47,6 +47,9 @@ void DrawManager::Disabled() {
   StoreFinished(true);
   KeepDraftNow();
   drafts_.Discard();
+  // Going with the scene: the controls and buttons it points at may be
+  // gone already, and nothing is shown again.
+  if (object().destroying()) return;
   if (ResetZoom) ResetZoom();
   surface_.EndStroke();
   surface_.DropHistory();

@@ -78,6 +78,8 @@ void DrawManager::EndFinish(bool kept) {
   // The finished record is now the newest; the draft goes (kept only when
   // the record could not be written, so nothing is lost).
   if (kept && finish_.key) DropDraft();
+  // Stored as the scene goes (the app closing): nothing is left to show it.
+  if (object().destroying()) return;
   // "Share your art!" only for a picture that was kept.
   if (kept) PlaySound(Sound::ShareYourArt);
   ShowFinishOutcome(kept);

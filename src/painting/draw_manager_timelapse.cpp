@@ -130,7 +130,7 @@ void DrawManager::StepReplay() {
 void DrawManager::EndReplay() {
   replay_.active = false;
   EndPlayback();
-  if (replayHidSharePanel_ && SharePanel) SharePanel->SetActive(true);
+  if (replayHidSharePanel_ && SharePanel && !object().destroying()) SharePanel->SetActive(true);
   replayHidSharePanel_ = false;
 }
 
