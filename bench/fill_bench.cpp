@@ -1,5 +1,5 @@
-// Region fill at touch-down: our fill (RegionFill over a FillableMap, RGBA
-// mask out) against OpenCV's cv::floodFill (4-connected, mask only, on a
+// Region fill at touch-down: our fill (RegionFill over a FillableMap, a
+// one-byte-a-pixel mask out) against OpenCV's cv::floodFill (4-connected, mask only, on a
 // prebuilt one-channel image of fillable pixels) and against the floor, a
 // memcpy of as many bytes as our mask holds.
 //
@@ -208,7 +208,7 @@ void OpenCvEndToEnd(benchmark::State& state, const Page* p) {
 }
 
 void MemcpyMask(benchmark::State& state, const Page* p) {
-  const std::size_t n = static_cast<std::size_t>(p->dims.PixelCount()) * 4;
+  const std::size_t n = static_cast<std::size_t>(p->dims.PixelCount());  // one byte a pixel, as our mask
   std::vector<std::uint8_t> src(n, 255), dst(n, 0);
   for (auto _ : state) {
     std::memcpy(dst.data(), src.data(), n);

@@ -1,7 +1,7 @@
 #include "painting/animated_button.h"
 
 #include "catalogue/records/selection.h"
-#include "painting/draw_manager.h"
+#include "painting/paint_controls.h"
 #include "platform/core/scene_object.h"
 #include "platform/gfx/material.h"
 #include "platform/ui/animator.h"
@@ -47,8 +47,8 @@ void AnimatedButton::CallAnimation() {
   // Only a tool button changes which tool looks selected: undo, trash, the
   // size presets, the zoom buttons and every other button leave the
   // current tool's look alone.
-  if (DrawManager::instance && DrawManager::instance->IsToolButton(object())) {
-    DrawManager::instance->DisableAllAnimation();
+  if (PaintControls* controls = PaintControls::current; controls && controls->IsToolButton(object())) {
+    controls->DisableAllAnimation();
     // This button is the one left selected: the "Normal" just sent to every
     // tool button must not reach it after its own press.
     animator->ResetTrigger("Normal");

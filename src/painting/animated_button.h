@@ -6,7 +6,7 @@
 //
 // The press animation fires "Pressed" and, on a selectable button,
 // "Selected". A tool button of the paint screen first returns the four tool
-// buttons to "Normal" (DrawManager::DisableAllAnimation), so that among
+// buttons to "Normal" (PaintControls::DisableAllAnimation), so that among
 // them only the pressed one is left shown as selected; any other button
 // leaves the tools' look as it is. The Animator with those parameters (and
 // the bool "Idle") sits on the same object; a graphic there or on a child

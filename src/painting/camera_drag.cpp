@@ -2,7 +2,7 @@
 
 #include "painting/camera_limits.h"
 #include "painting/camera_zoom.h"
-#include "painting/draw_manager.h"
+#include "painting/paint_controls.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/gfx/camera.h"
@@ -18,7 +18,7 @@ using platform::Vec3;
 
 namespace {
 
-bool InZoomMode() { return DrawManager::instance && DrawManager::instance->mode == Mode::Zoom; }
+bool InZoomMode() { return PaintControls::current && PaintControls::current->mode() == Mode::Zoom; }
 
 }  // namespace
 
@@ -160,7 +160,7 @@ void CameraDrag::TouchRelease() {
 }
 
 void CameraDrag::LateUpdate() {
-  if (!DrawManager::instance || !targetCamera) return;
+  if (!PaintControls::current || !targetCamera) return;
   difference = initialOrthographicSize - CameraZoom::currentOrthographicSize;
   const PanRange range = PanLimits(initialOrthographicSize, CameraZoom::currentOrthographicSize, targetCamera->aspect());
   xClamp = range.x;

@@ -5,6 +5,7 @@
 #include "painting/camera_limits.h"
 #include "painting/camera_drag.h"
 #include "painting/draw_manager.h"
+#include "painting/paint_controls.h"
 #include "platform/core/engine.h"
 #include "platform/gfx/camera.h"
 #include "sound/sound_manager.h"
@@ -23,7 +24,7 @@ void CameraZoom::Started() {
 }
 
 void CameraZoom::Update() {
-  if (!DrawManager::instance || !isRunning || DrawManager::instance->mode != Mode::Zoom) return;
+  if (!PaintControls::current || !isRunning || PaintControls::current->mode() != Mode::Zoom) return;
   OnScreenTouches();
   if (!enableWheelZoom) return;
   const float wheel = Engine::Current().input().GetAxis("Mouse ScrollWheel");
@@ -58,13 +59,13 @@ void CameraZoom::OnScreenTouches() {
 // One call is one step, whatever the frame rate: a tap on a zoom button
 // calls it once, and a wheel movement once in each frame it is seen.
 void CameraZoom::ZoomIn(float value) {
-  if (DrawManager::instance) DrawManager::instance->mode = Mode::Zoom;
+  if (PaintControls::current) PaintControls::current->SetMode(Mode::Zoom);
   currentOrthographicSize -= factor * value * kStepSeconds;
   PlaySound(SoundManager::Sound::ZoomInOut);
 }
 
 void CameraZoom::ZoomOut(float value) {
-  if (DrawManager::instance) DrawManager::instance->mode = Mode::Zoom;
+  if (PaintControls::current) PaintControls::current->SetMode(Mode::Zoom);
   currentOrthographicSize += factor * value * kStepSeconds;
   PlaySound(SoundManager::Sound::ZoomInOut);
 }
@@ -79,7 +80,7 @@ void CameraZoom::ResetZoom() { currentOrthographicSize = initialOrthographicSize
 void CameraZoom::LateUpdate() { LerpToSize(); }
 
 void CameraZoom::LerpToSize() {
-  if (!DrawManager::instance || !targetCamera) return;
+  if (!PaintControls::current || !targetCamera) return;
   currentOrthographicSize = platform::Clamp(currentOrthographicSize, cameraScope.x, cameraScope.y);
   const float t = SmoothingFactor(speed, Engine::Current().clock().smoothDeltaTime());
   targetCamera->orthographicSize += (currentOrthographicSize - targetCamera->orthographicSize) * t;

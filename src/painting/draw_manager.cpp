@@ -12,21 +12,19 @@ namespace tintora {
 DrawManager::DrawManager() = default;
 DrawManager::~DrawManager() = default;
 
-std::span<const platform::Color32> DrawManager::OrigiPixels_() const {
-  if (!MaskTex_) return {};
-  return MaskTex_->pixels();
-}
-
 // The colour palettes are built here, once: creation comes the first time
 // the paint panel becomes active, right before Enabled's reset shows the
 // brush palette and selects its first swatch.
 void DrawManager::Created() {
   instance = this;
+  PaintControls::current = this;
   MakeTools();
 }
 
 void DrawManager::Destroyed() {
+  StoreFinished(true);
   if (instance == this) instance = nullptr;
+  if (PaintControls::current == this) PaintControls::current = nullptr;
   if (BrushSlider && sliderListener_) BrushSlider->onValueChanged.RemoveListener(sliderListener_);
   sliderListener_ = 0;
 }
@@ -34,24 +32,28 @@ void DrawManager::Destroyed() {
 // The paint panel is shown: brush tool with glitter paint, an empty undo stack.
 void DrawManager::Enabled() {
   UpdateToolButtons();
-  drawMode = DrawMode::Brush;
+  drawMode_ = DrawMode::Brush;
   GlitterMode(true);
   if (toolsButton.Colors) toolsButton.Colors->SetIsOn(false);
   if (toolsButton.Glitter) toolsButton.Glitter->SetIsOn(true);
-  DropUndo();
-  FadeUndoButton(1);
+  surface_.DropHistory();
+  ShowHistory(true);
 }
 
 // The paint panel is hidden: the camera zoom goes back and the snapshots go;
 // the unfinished paint is kept as the picture's draft.
 void DrawManager::Disabled() {
   if (replay_.active) EndReplay();
+  StoreFinished(true);
   KeepDraftNow();
   drafts_.Discard();
+  // Going with the scene: the controls and buttons it points at may be
+  // gone already, and nothing is shown again.
+  if (object().destroying()) return;
   if (ResetZoom) ResetZoom();
-  strokeOnPicture_ = false;
-  DropUndo();
-  FadeUndoButton(1);
+  surface_.EndStroke();
+  surface_.DropHistory();
+  ShowHistory(true);
 }
 
 }  // namespace tintora

@@ -1,20 +1,11 @@
-// The controller of the paint panel: the layers a picture is coloured in,
-// the paint quad that shows the paint layer and that touches are cast
-// against, the per-frame stroke step, the undo stack and finishing.
-//
-// Layers (all w x h texels, TextureDimensions, set once by Setup):
-//   renderTexture_      the paint layer, what the user sees and paints into
-//   MaskrenderTexture_  the outline layer, the picture's line art as
-//                       ImageCamera renders it
-//   MaskTex_            the outline copy: a CPU copy of the outline layer
-//                       taken at Play, also the blank picture Clear restores
-//   FinalTex_           the region mask of the current stroke, bound to the
-//                       stroke material as "_MaskTex"
-// The region under the finger comes from a fillable-pixel map built once per
-// picture at Play (FillableMap) and the region fill workspace (RegionFill);
-// a stroke segment is drawn as one GL batch over the rows RowCoverage gives
-// (alike neighbouring rows merged into rectangles), with pass 0 of the stroke
-// material deciding the painted pixels.
+// The controller of the paint panel: it wires the scene's controls (the
+// tool bar, the palettes, the size slider, the undo, redo, trash and finish
+// buttons) to the page the picture is coloured on, a PaintSurface, which
+// owns the layers, the region mask and the snapshots. Each frame it turns
+// the pointer into strokes on the surface; it keeps the tools' state (the
+// modes, the colour, the brush size) and gives the controls that change it
+// the PaintControls interface; it keeps drafts and the stroke log, and
+// finishes the picture.
 //
 // Configuring from code (tests, tools): set the references and materials,
 // then call Setup once and Play for each picture:
@@ -22,10 +13,9 @@
 //   dm.CustomSize_ = &area;  dm.RenderMesh = &quad;  dm.ImageCamera = &cam; ...
 //   dm.blitMaterial_ = Material::Load("painting/stroke");
 //   dm.Setup();  dm.Play();
-// The two layers are created by Setup when none is configured; Setup also
-// points ImageCamera at the outline layer and binds the layers to the paint
-// quad's material ("_MainTex") and to the final material ("_PaintTex",
-// "_OutlineTex"), so a scene file names only the materials.
+// Setup sizes the surface's layers to the drawing area, points ImageCamera
+// at the outline layer and binds the paint layer to the paint quad's
+// material ("_MainTex"), so a scene file names only the materials.
 //
 // Showing the component's object (the paint panel) resets the tools to brush
 // with glitter paint and empties the undo stack; hiding it resets the camera
@@ -34,8 +24,8 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -43,21 +33,17 @@
 #include <vector>
 
 #include "painting/draft_keeper.h"
-#include "painting/fillable_map.h"
-#include "painting/flood_fill_range.h"
-#include "painting/paint_data.h"
+#include "painting/paint_controls.h"
 #include "painting/paint_modes.h"
-#include "painting/region_fill.h"
-#include "painting/snapshot_stack.h"
+#include "painting/paint_surface.h"
 #include "painting/stroke_log.h"
-#include "painting/texture_dimensions.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/gfx/gfx_types.h"
-#include "platform/gfx/physics.h"
 
 namespace platform {
 class Camera;
+class ComponentRegistry;
 class Material;
 class RawImage;
 class RectTransform;
@@ -72,7 +58,7 @@ class Toggle;
 
 namespace tintora {
 
-class DrawManager : public platform::Component {
+class DrawManager : public platform::Component, public PaintControls {
  public:
   // The tool buttons and the two paint-kind switches of the tool bar.
   struct ToolsButton {
@@ -86,7 +72,7 @@ class DrawManager : public platform::Component {
   };
 
   // Most undo snapshots kept; a push beyond drops the oldest.
-  static constexpr std::int32_t kMaxUndo = 10;
+  static constexpr std::int32_t kMaxUndo = PaintSurface::kMaxUndo;
   // Seconds the undo button takes to grey out or come back.
   static constexpr float kUndoFadeSeconds = 0.3f;
   // Seconds the top bar takes to slide out or back.
@@ -94,7 +80,8 @@ class DrawManager : public platform::Component {
   // Seconds the end-of-stroke effect copy lives.
   static constexpr float kEffectLifetime = 1.5f;
 
-  // The live instance, set when the component is created.
+  // The live instance, set when the component is created (the paint
+  // screen's own controls reach it as PaintControls::current).
   static inline DrawManager* instance = nullptr;
   // Resets the camera zoom when the paint panel is hidden; the camera zoom
   // component sets it (empty: nothing to reset).
@@ -103,33 +90,43 @@ class DrawManager : public platform::Component {
   DrawManager();
   ~DrawManager() override;
 
-  // [SECTION] modes
-  DrawMode drawMode = DrawMode::Pen;
-  PlayMode playMode = PlayMode::Paint;
-  Mode mode = Mode::Draw;
-  ColorsMode colorsMode = ColorsMode::Glitter;
+  // [SECTION] the tools' state (changed by the tool buttons and controls)
+  DrawMode drawMode() const override { return drawMode_; }
+  PlayMode playMode() const { return playMode_; }
+  Mode mode() const override { return mode_; }
+  ColorsMode colorsMode() const { return colorsMode_; }
+  std::int32_t BrushSize_() const { return brushSize_; }  // brush radius in texels
+  platform::Color color_() const { return colour_; }
+  // What the next stroke lays down, as the tools have it now.
+  StrokeStyle CurrentStyle() const;
+  // True once the first picture has been opened.
+  bool Drawing() const { return Drawing_; }
+  // The touch in progress began over the UI (it paints nothing).
+  bool isOverUIObject() const { return isOverUIObject_; }
 
-  // [SECTION] layers and pixel state
-  // The paint and outline layers; Setup creates them when not set.
-  std::shared_ptr<platform::RenderTarget> renderTexture_;
-  std::shared_ptr<platform::RenderTarget> MaskrenderTexture_;
-  std::unique_ptr<platform::Texture> MaskTex_;       // the outline copy (made by Play)
-  std::unique_ptr<platform::Texture> AlphaTexture_;  // all transparent
-  std::unique_ptr<platform::Texture> FinalTex_;      // the region mask
-  ::tintora::TextureDimensions TextureDimensions;
+  // [SECTION] PaintControls
+  void SetMode(Mode mode) override { mode_ = mode; }
+  void SetColor(platform::Color color) override { colour_ = color; }
+  // The brush radius in texels, as a size preset or the slider sets it.
+  void SetBrushSize(std::int32_t size) { brushSize_ = size; }
 
+  // [SECTION] the page
+  const PaintSurface& surface() const { return surface_; }
   // The pixels of the outline copy (empty before the first Play).
-  std::span<const platform::Color32> OrigiPixels_() const;
+  std::span<const platform::Color32> OrigiPixels_() const { return surface_.outlinePixels(); }
   // The region mask's working pixels, as the last fill left them.
-  std::span<const std::uint8_t> MaskPixels_() const { return regionFill_.Mask(); }
+  std::span<const std::uint8_t> MaskPixels_() const { return surface_.maskPixels(); }
+  std::int32_t UndoCount() const { return surface_.undoCount(); }
+  int RedoCount() const { return surface_.redoCount(); }
+  // The last finished artwork (nullptr before the first finish).
+  const platform::Texture* ShareTexture() const { return ShareTexture_.get(); }
 
   // [SECTION] materials (scene assets; shared with the swatches and displays)
   std::shared_ptr<platform::Material> blitMaterial_;       // the stroke material
   std::shared_ptr<platform::Material> UiGlitterMaterial_;  // the colour swatches
   std::shared_ptr<platform::Material> FinalMaterial_;      // the finished artwork
 
-  // [SECTION] stroke state
-  std::int32_t BrushSize_ = 12;  // brush radius in texels
+  // [SECTION] stroke set-up
   // A sticker stamp's width as a share of the paint texture's width; its
   // height follows the sticker image's proportions. The whole image is
   // drawn, centred on the touch and clipped only by the region.
@@ -138,17 +135,6 @@ class DrawManager : public platform::Component {
   // size). The scene sets the palette swatch's size, so that a stroke shows
   // the pattern as the swatch does.
   float PatternTile = 96;
-  platform::Color color_ = platform::Color::White();
-  platform::Vec2 lastMPos_;  // the last texel position painted
-  bool isOverUIObject = false;
-  bool Drawing = false;  // true once the first picture has been opened
-  platform::RaycastHit hit;
-  PaintData data;  // the working box of the last fill or segment
-
-  // [SECTION] undo and output
-  std::vector<std::unique_ptr<platform::RenderTarget>> UndoElement;  // oldest first
-  std::int32_t UndoCount = 0;
-  std::unique_ptr<platform::Texture> ShareTexture;  // the last finished artwork
 
   // [SECTION] scene references
   platform::RectTransform* CustomSize_ = nullptr;  // the drawing area
@@ -210,11 +196,15 @@ class DrawManager : public platform::Component {
   // Brings back what the last undo took (the redo button), up to kMaxUndo
   // steps; a new stroke forgets them.
   void Redo();
-  int RedoCount() const { return redo_.size(); }
   // Restores the blank picture and drops every snapshot (the trash button).
   void Clear();
-  // Renders the finished artwork, stores it and shows the share panel.
+  // Renders the finished artwork and shows it on the share panel at once;
+  // the record is encoded off the main loop and stored when it is ready,
+  // and only then does the panel say whether the picture was kept (with a
+  // fixed clock, as in tests and scripted runs, all of it happens here).
   void Valide();
+  // A finished artwork is still being encoded and stored.
+  bool finishing() const { return finish_.record.valid(); }
 
   // [SECTION] drafts and the timelapse
   // Writes the unfinished paint as the picture's draft now (leaving the
@@ -270,7 +260,7 @@ class DrawManager : public platform::Component {
   void onsliderValueChange();
   // Slides the brush-size panel in (true: anchored x 0, back-out easing) or
   // out (false: its own width, back-in), over 0.3 s.
-  void Hide_Show_Slider(bool State);
+  void Hide_Show_Slider(bool State) override;
   // Builds the three colour palettes from m_Colors (one swatch of each
   // colour under PenParent, BrushParent and FillParent). Runs once when the
   // controller is created, before the panel's first reset needs them.
@@ -281,16 +271,16 @@ class DrawManager : public platform::Component {
   // A swatch was chosen: every swatch of the palette on show goes back to
   // the chosen one's baseline and is deselected, then the chosen one is
   // raised by kSwatchRaise. The swatches' click handlers call it.
-  void LineUpSwatches(platform::RectTransform& chosen);
+  void LineUpSwatches(platform::RectTransform& chosen) override;
   // Seconds the size panel takes to slide; units a chosen swatch is raised.
   static constexpr float kSizePanelSeconds = 0.3f;
   static constexpr float kSwatchRaise = 15;
   static constexpr std::int32_t kStickerSize = 30;
   // Fires "Normal" on the animators of the Fill, Brush, Pattern and Sticker
   // tool buttons (not Pen); a tool button's press animation calls it first.
-  void DisableAllAnimation();
+  void DisableAllAnimation() override;
   // Whether `button` is one of the tool buttons of toolsButton (Pen too).
-  bool IsToolButton(const platform::SceneObject& button) const;
+  bool IsToolButton(const platform::SceneObject& button) const override;
 
   // The undo button image's material parameter "_EffectAmount" (1 greyed).
   platform::Material* UndoButtonMaterial() const;
@@ -305,7 +295,14 @@ class DrawManager : public platform::Component {
   void ApplicationQuit() override;
 
  private:
+  friend void RegisterPaintingTypes(platform::ComponentRegistry& registry);
+  // The tests' way to states no control reaches (no tool chosen yet, no
+  // picture opened yet).
+  friend struct DrawManagerTestAccess;
+
   // [SECTION] set-up
+  // The surface, its stroke material made the one now configured.
+  PaintSurface& page();
   void CreateQuad(platform::SceneObject& object);
   void BindLayers();
 
@@ -332,15 +329,9 @@ class DrawManager : public platform::Component {
   void HeldStep(platform::Vec2 pointer);
   void Release(platform::Vec2 pointer);
   bool IsPointerOverUIObject() const;
-  // The ray through the pointer against layerMask; sets hit.
-  bool CastPointer(platform::Vec2 screen);
-  platform::Vec2 TexelOfHit() const;
-  void FillMask(platform::Vec2 from, platform::Vec2 to);
-  void Line(platform::Vec2 from, platform::Vec2 to);
-  void FillLine(const FloodFillRange& run);
-  // Draws the collected runs, rows with the same extent merged into one
-  // rectangle, as one batch.
-  void DrawRuns();
+  // The texel under the screen point on the paint quad (cast against
+  // layerMask), or nothing beside it.
+  std::optional<platform::Vec2> TexelUnder(platform::Vec2 screen) const;
   void PlayTouchDownSound() const;
   void SlideTopBar(float y);
   void SpawnEffect(platform::Vec2 screen);
@@ -351,7 +342,8 @@ class DrawManager : public platform::Component {
   void ShowPalette(platform::SceneObject* container);
   void SetSliderInput(bool accepts);
   std::int32_t SliderSize() const;
-  // "_PlayMode" and "_isGlitter" for the current colorsMode.
+  // The paint kind of the tools as they are now, to the stroke material
+  // ("_PlayMode") and the colour swatches ("_isGlitter").
   void SendPaintKind();
   // The shared part of GlitterMode and ColorMode after the kind is set.
   void ReshowTool();
@@ -369,13 +361,14 @@ class DrawManager : public platform::Component {
   platform::Color GetOldColor();
   void GetOldSticker();
   void GetOldPattern();
+  void RestoreTexturePalette();
+  // StickerMode and PatternMode.
+  void TexturePaint(PlayMode kind);
 
   // [SECTION] undo
-  // The snapshot a new stroke takes (forgetting the redo steps).
-  void SaveUndo();
-  // A snapshot onto the undo stack, the redo steps kept.
-  void PushUndoSnapshot();
-  void DropUndo();
+  // The undo and redo buttons greyed or not, as the surface's snapshots are.
+  void ShowHistory(bool always = false);
+  float undoShown_ = -1, redoShown_ = -1;  // the grey each button was last faded to
   void FadeUndoButton(float to);
   void FadeRedoButton(float to);
 
@@ -383,7 +376,8 @@ class DrawManager : public platform::Component {
   // Seconds on the log's clock now (the log continues a loaded one).
   float LogTime() const;
   StrokeLook CurrentLook() const;
-  void ApplyLook(const StrokeLook& look);
+  // The style a logged stroke was painted with.
+  StrokeStyle StyleOf(const StrokeLook& look) const;
   // The paint changed: a draft will be due.
   void PaintChanged();
   // Each frame: starts a due draft write, stores a finished one.
@@ -408,14 +402,25 @@ class DrawManager : public platform::Component {
     bool active = false;
     std::size_t next = 0;
     double started = 0;
-    StrokeLook restore;  // the tool look to put back afterwards
-    platform::Vec2 last;
+    StrokeStyle restore;  // the tools' look, put back on the material afterwards
+    PaintSurface::History history;  // the page's own snapshots, kept aside
     std::vector<float> times;  // each event's moment in the replay, pauses shortened
   };
   // The longest pause between two strokes that a replay keeps, in seconds.
   static constexpr float kReplayMaxPause = 0.5f;
 
-  SnapshotStack redo_{kMaxUndo};
+  // [SECTION] state
+  PaintSurface surface_;
+  DrawMode drawMode_ = DrawMode::Pen;
+  PlayMode playMode_ = PlayMode::Paint;
+  Mode mode_ = Mode::Draw;
+  ColorsMode colorsMode_ = ColorsMode::Glitter;
+  std::int32_t brushSize_ = 12;
+  platform::Color colour_ = platform::Color::White();
+  bool isOverUIObject_ = false;
+  bool Drawing_ = false;
+  std::unique_ptr<platform::Texture> ShareTexture_;
+
   StrokeLog log_;
   bool logFromBlank_ = true;
   float logBase_ = 0;        // the loaded log's length when this opening began
@@ -423,29 +428,29 @@ class DrawManager : public platform::Component {
   DraftKeeper drafts_;
   std::int32_t draftPicture_ = -1;  // the picture the draft in progress belongs to
   ReplayState replay_;
-  SnapshotStack replayUndo_{kMaxUndo}, replayRedo_{kMaxUndo};
   std::unique_ptr<platform::RenderTarget> beforeReplay_;  // the page as it was, put back afterwards
 
-  FillableMap fillable_;
-  RegionFill regionFill_;
   // Thumbnail copies of finished artwork by picture ID, so that a catalogue
   // thumbnail never shows a texture that a later Valide released.
   std::map<std::int32_t, std::unique_ptr<platform::Texture>> thumbnails_;
   std::unique_ptr<platform::RenderTarget> saveTarget_;  // SaveCamera's output
   std::uint64_t sliderListener_ = 0;
-  // The row runs of the segment being drawn (reused from segment to segment).
-  std::vector<FloodFillRange> runs_;
-  // The touch in progress came down on the picture of this opening, so the
-  // region mask in FinalTex_ is its own: only then does a drag paint.
-  bool strokeOnPicture_ = false;
+  // [SECTION] finishing (draw_manager_finish.cpp)
+  // The record key of the selected picture; none without a main flow.
+  static std::optional<std::string> SelectedRecordKey();
+  // Stores the finished artwork once its record is encoded (at once with
+  // `wait`), then shows whether it was kept.
+  void StoreFinished(bool wait);
+  void EndFinish(bool kept);
   // Shows the finished-or-not-kept state of the share panel.
   void ShowFinishOutcome(bool kept);
-  // How far paint reaches from the segment, in texels: the brush radius, or
-  // half a sticker's larger side. The margin of the segment's working box.
-  float StrokeMargin() const;
-  // A sticker stamp's size in texels (StickerWidth of the texture's width,
-  // the sticker image's proportions).
-  platform::Vec2 StickerSizeTexels() const;
+  struct Finish {
+    std::optional<std::string> key;  // where the record goes
+    std::int32_t picture = -1;
+    bool timelapse = false;  // its strokes tell the whole story from blank
+    std::future<std::optional<std::string>> record;  // encoded off the main loop
+  };
+  Finish finish_;
 };
 
 }  // namespace tintora

@@ -44,40 +44,38 @@ std::int32_t IndexOf(const List& list, const platform::TextureSource* texture, G
 float DrawManager::LogTime() const { return logBase_ + static_cast<float>(Now() - logOpened_); }
 
 StrokeLook DrawManager::CurrentLook() const {
+  const StrokeStyle style = CurrentStyle();
   StrokeLook look;
-  look.drawMode = drawMode;
-  look.playMode = playMode;
-  look.color = color_;
-  look.brushSize = BrushSize_;
+  look.drawMode = drawMode_;
+  look.playMode = playMode_;
+  look.paintKind = ShaderValue(style.kind);
+  look.color = colour_;
+  look.brushSize = brushSize_;
   look.stickerWidth = StickerWidth;
   look.patternTile = PatternTile;
-  if (blitMaterial_) {
-    look.paintKind = blitMaterial_->GetFloat("_PlayMode").value_or(0.f);
-    if (const ImageManager* images = ImageManager::instance) {
-      look.sticker = IndexOf(images->stickers, blitMaterial_->GetTexture("_BrushTex"),
-                             [](const ImageManager::Stickers& s) { return s.Sticker.texture; });
-      look.pattern = IndexOf(images->patterns, blitMaterial_->GetTexture("_PatterneTex"),
-                             [](const ImageManager::Patterns& p) { return p.Pattern.texture; });
-    }
+  if (const ImageManager* images = ImageManager::instance) {
+    look.sticker = IndexOf(images->stickers, style.sticker,
+                           [](const ImageManager::Stickers& s) { return s.Sticker.texture; });
+    look.pattern = IndexOf(images->patterns, style.pattern,
+                           [](const ImageManager::Patterns& p) { return p.Pattern.texture; });
   }
   return look;
 }
 
-void DrawManager::ApplyLook(const StrokeLook& look) {
-  drawMode = look.drawMode;
-  playMode = look.playMode;
-  color_ = look.color;
-  BrushSize_ = look.brushSize;
-  StickerWidth = look.stickerWidth;
-  PatternTile = look.patternTile;
-  if (!blitMaterial_) return;
-  blitMaterial_->SetFloat("_PlayMode", look.paintKind);
-  const ImageManager* images = ImageManager::instance;
-  if (!images) return;
-  if (look.sticker >= 0 && look.sticker < static_cast<std::int32_t>(images->stickers.size()))
-    blitMaterial_->SetTexture("_BrushTex", images->stickers[static_cast<std::size_t>(look.sticker)].Sticker.texture);
-  if (look.pattern >= 0 && look.pattern < static_cast<std::int32_t>(images->patterns.size()))
-    blitMaterial_->SetTexture("_PatterneTex", images->patterns[static_cast<std::size_t>(look.pattern)].Pattern.texture);
+StrokeStyle DrawManager::StyleOf(const StrokeLook& look) const {
+  StrokeStyle style;
+  style.kind = PaintKindFromValue(look.paintKind);
+  style.color = look.color;
+  style.radius = static_cast<float>(look.brushSize);
+  style.stickerWidth = look.stickerWidth;
+  style.patternTile = look.patternTile;
+  if (const ImageManager* images = ImageManager::instance) {
+    if (look.sticker >= 0 && look.sticker < static_cast<std::int32_t>(images->stickers.size()))
+      style.sticker = images->stickers[static_cast<std::size_t>(look.sticker)].Sticker.texture;
+    if (look.pattern >= 0 && look.pattern < static_cast<std::int32_t>(images->patterns.size()))
+      style.pattern = images->patterns[static_cast<std::size_t>(look.pattern)].Pattern.texture;
+  }
+  return style;
 }
 
 ArtworkExtras DrawManager::CurrentExtras(bool withStrokes) const {
@@ -90,7 +88,7 @@ ArtworkExtras DrawManager::CurrentExtras(bool withStrokes) const {
 }
 
 void DrawManager::PaintChanged() {
-  if (Drawing) drafts_.Changed(Now());
+  if (Drawing_) drafts_.Changed(Now());
 }
 
 void DrawManager::KeepDrafts() {
@@ -102,17 +100,19 @@ void DrawManager::KeepDrafts() {
                                                 " could not be stored; the last one stored is kept");
   // A draft is not read back in the middle of a stroke.
   const bool touching = platform::Engine::Current().input().GetMouseButton(0);
-  if (!renderTexture_ || !drafts_.Due(Now()) || touching || replay_.active) return;
-  drafts_.Start(Now(), renderTexture_->ReadPixels(), CurrentExtras(true));
+  const platform::RenderTarget* paint = surface_.paintLayer();
+  if (!paint || !drafts_.Due(Now()) || touching || replay_.active) return;
+  drafts_.Start(Now(), paint->ReadPixels(), CurrentExtras(true));
 }
 
 void DrawManager::KeepDraftNow() {
   if (draftPicture_ < 0) return;
   if (std::optional<std::string> record = drafts_.WaitEncoded())
     TextureStore::WriteRecord(DraftRecordKey(draftPicture_), *record);
-  if (!drafts_.dirty() || !renderTexture_ || replay_.active) return;
+  const platform::RenderTarget* paint = surface_.paintLayer();
+  if (!drafts_.dirty() || !paint || replay_.active) return;
   drafts_.Discard();
-  const std::optional<std::string> record = EncodeArtworkRecord(renderTexture_->ReadPixels(), CurrentExtras(true));
+  const std::optional<std::string> record = EncodeArtworkRecord(paint->ReadPixels(), CurrentExtras(true));
   if (!record || !TextureStore::WriteRecord(DraftRecordKey(draftPicture_), *record))
     platform::log::Warn("draft.not_kept", "the draft of picture " + std::to_string(draftPicture_) +
                                               " could not be stored; the last one stored is kept");
@@ -139,8 +139,8 @@ bool DrawManager::OpenStoredRecord(const std::string& finishedKey, const std::st
     extras = &secondExtras;
   }
   if (!stored) return false;
-  // A record of another size is scaled to the layer by the full-target pass.
-  platform::Graphics::Blit(*stored, renderTexture_.get());
+  // A record of another size is scaled to the layer.
+  surface_.Show(*stored);
   log_.Reset();
   logFromBlank_ = false;
   if (*extras && !(*extras)->strokes.empty())
@@ -152,10 +152,17 @@ bool DrawManager::OpenStoredRecord(const std::string& finishedKey, const std::st
   return true;
 }
 
+// Sent to the background, the app may be closed without another word: a
+// finish under way is stored and the draft written now.
 void DrawManager::ApplicationPause(bool paused) {
-  if (paused) KeepDraftNow();
+  if (!paused) return;
+  StoreFinished(true);
+  KeepDraftNow();
 }
 
-void DrawManager::ApplicationQuit() { KeepDraftNow(); }
+void DrawManager::ApplicationQuit() {
+  StoreFinished(true);
+  KeepDraftNow();
+}
 
 }  // namespace tintora

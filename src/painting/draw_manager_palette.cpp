@@ -11,8 +11,7 @@
 
 #include "painting/draw_manager.h"
 #include "painting/select_color.h"
-#include "painting/select_pattern.h"
-#include "painting/select_sticker.h"
+#include "painting/texture_swatch.h"
 #include "platform/core/scene_object.h"
 #include "platform/gfx/material.h"
 #include "platform/scene/instantiate.h"
@@ -70,9 +69,7 @@ void DrawManager::LineUpSwatches(platform::RectTransform& chosen) {
       platform::SceneObject* swatch = palette->child(i);
       if (!swatch) continue;
       if (auto* rt = swatch->GetComponent<platform::RectTransform>()) rt->anchoredPosition.y = baseline;
-      if (auto* c = swatch->GetComponent<SelectColor>()) c->Selected = false;
-      if (auto* p = swatch->GetComponent<SelectPattern>()) p->Selected = false;
-      if (auto* s = swatch->GetComponent<SelectSticker>()) s->Selected = false;
+      if (auto* s = swatch->GetComponent<Swatch>()) s->Selected = false;
     }
   chosen.anchoredPosition.y += kSwatchRaise;
 }
@@ -81,10 +78,10 @@ void DrawManager::LineUpSwatches(platform::RectTransform& chosen) {
 
 platform::Color DrawManager::GetOldColor() {
   platform::SceneObject* palette = PaletteContent();
-  if (!palette || palette->childCount() == 0) return color_;
+  if (!palette || palette->childCount() == 0) return colour_;
   platform::SceneObject* first = palette->child(0);
   auto* firstSwatch = first ? first->GetComponent<SelectColor>() : nullptr;
-  if (!firstSwatch) return color_;
+  if (!firstSwatch) return colour_;
   platform::Color c = firstSwatch->color();
   bool found = false;
   for (std::size_t i = 0; i < palette->childCount() && !found; ++i) {
@@ -96,41 +93,30 @@ platform::Color DrawManager::GetOldColor() {
     }
   }
   if (!found) firstSwatch->Click(nullptr);
-  color_ = c;
+  colour_ = c;
   return c;
 }
 
-namespace {
-
-// The restore step of a texture palette: the selected swatch's texture goes
-// to the material again, or the first swatch is clicked when none is selected.
-template <class Swatch, class Send>
-void RestoreTexturePalette(platform::SceneObject* palette, Send send) {
+// The restore step of a texture palette: the selected swatch's image goes
+// to the stroke material again, or the first swatch is clicked when none is
+// selected.
+void DrawManager::RestoreTexturePalette() {
+  platform::SceneObject* palette = PaletteContent();
   if (!palette) return;
   for (std::size_t i = 0; i < palette->childCount(); ++i) {
     platform::SceneObject* child = palette->child(i);
-    auto* swatch = child ? child->GetComponent<Swatch>() : nullptr;
+    auto* swatch = child ? child->GetComponent<TextureSwatch>() : nullptr;
     if (swatch && swatch->Selected) {
-      send(*swatch);
+      if (blitMaterial_) blitMaterial_->SetTexture(swatch->parameter(), swatch->image());
       return;
     }
   }
   if (palette->childCount() == 0 || !palette->child(0)) return;
-  if (auto* first = palette->child(0)->GetComponent<Swatch>()) first->Click(nullptr);
+  if (auto* first = palette->child(0)->GetComponent<TextureSwatch>()) first->Click(nullptr);
 }
 
-}  // namespace
+void DrawManager::GetOldSticker() { RestoreTexturePalette(); }
 
-void DrawManager::GetOldSticker() {
-  RestoreTexturePalette<SelectSticker>(PaletteContent(), [this](const SelectSticker& s) {
-    if (blitMaterial_) blitMaterial_->SetTexture("_BrushTex", s.StickerTex);
-  });
-}
-
-void DrawManager::GetOldPattern() {
-  RestoreTexturePalette<SelectPattern>(PaletteContent(), [this](const SelectPattern& s) {
-    if (blitMaterial_) blitMaterial_->SetTexture("_PatterneTex", s.PatternTex);
-  });
-}
+void DrawManager::GetOldPattern() { RestoreTexturePalette(); }
 
 }  // namespace tintora

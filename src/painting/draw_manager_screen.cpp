@@ -21,7 +21,7 @@ void DrawManager::RememberQuadPlace() {
 }
 
 void DrawManager::FollowScreen() {
-  if (!quadPlace_ || !RenderMesh || !CustomSize_ || TextureDimensions.w <= 0 || TextureDimensions.h <= 0) return;
+  if (!quadPlace_ || !RenderMesh || !CustomSize_ || surface_.dimensions().w <= 0 || surface_.dimensions().h <= 0) return;
   const platform::Camera* cam = platform::Camera::main();
   if (!cam) return;
   const platform::Vec2i screen = cam->pixelSize();
@@ -35,7 +35,8 @@ void DrawManager::FollowScreen() {
 void DrawManager::FitQuad(platform::SceneObject& object) {
   auto* renderer = object.GetComponent<platform::MeshRenderer>();
   if (!renderer || !quadPlace_ || quadPlace_->screen.x <= 0 || quadPlace_->screen.y <= 0) return;
-  const float aspect = static_cast<float>(TextureDimensions.w) / static_cast<float>(TextureDimensions.h);
+  const TextureDimensions dims = surface_.dimensions();
+  const float aspect = static_cast<float>(dims.w) / static_cast<float>(dims.h);
   const platform::Rect fit = FitAspect(quadPlace_->area, aspect);
   // Screen pixels to world units as the paint camera maps them before any
   // pan or zoom, so a zoomed view stays where it was on the picture.

@@ -1,5 +1,6 @@
-// Sizing the paint surface once: the layers, the mask textures, the paint
-// quad and the save camera's off-screen output.
+// Sizing the paint surface once to the drawing area, binding its layers to
+// the displays that show them, the paint quad and the save camera's
+// off-screen output.
 #include <string>
 
 #include "painting/draw_manager.h"
@@ -18,24 +19,8 @@
 namespace tintora {
 
 using platform::RenderTarget;
-using platform::Texture;
 using platform::Vec2;
 using platform::Vec3;
-
-namespace {
-
-// Gives a layer fresh storage of the new size (made on first use).
-void SizeLayer(std::shared_ptr<RenderTarget>& layer, tintora::TextureDimensions dims) {
-  if (!layer) {
-    layer = RenderTarget::Create({.width = dims.w, .height = dims.h, .depth = false});
-    return;
-  }
-  layer->Release();
-  layer->Resize(dims.w, dims.h);
-  layer->SetFilter(platform::FilterMode::Bilinear);
-}
-
-}  // namespace
 
 void DrawManager::Setup() {
   if (!CustomSize_ || !RenderMesh) {
@@ -50,20 +35,9 @@ void DrawManager::Setup() {
                                                  " gives no usable texture size; check CustomSize_'s layout");
     return;
   }
-  TextureDimensions = *dims;
-  const int w = dims->w, h = dims->h;
-
-  SizeLayer(MaskrenderTexture_, *dims);
-  SizeLayer(renderTexture_, *dims);
-  if (!MaskrenderTexture_ || !renderTexture_) return;
+  if (!page().Resize(*dims)) return;
   BindLayers();
   if (ImageCamera) ImageCamera->Render();
-
-  // The stroke pass reads the region mask texel for texel, so mip levels
-  // would never be sampled; regenerating them took most of a touch-down's
-  // time on a software renderer.
-  AlphaTexture_ = Texture::Create({.width = w, .height = h, .mipmaps = false});
-  FinalTex_ = Texture::Create({.width = w, .height = h, .mipmaps = false});
 
   if (BrushSlider) {
     if (sliderListener_) BrushSlider->onValueChanged.RemoveListener(sliderListener_);
@@ -76,9 +50,6 @@ void DrawManager::Setup() {
   CreateQuad(*RenderMesh);
   RememberQuadPlace();
 
-  // Texture::Create leaves every pixel (0, 0, 0, 0) and uploads them, which
-  // is the blank mask; the region fill keeps its own working pixels.
-
   if (SaveCamera) {
     const platform::Vec2i screen = SaveCamera->pixelSize();
     saveTarget_ = RenderTarget::Create({.width = std::max(1, screen.x), .height = std::max(1, screen.y), .depth = true});
@@ -86,19 +57,19 @@ void DrawManager::Setup() {
   }
 }
 
-// The layers are owned here, so the displays that show them are pointed at
-// them here: the picture camera draws into the outline layer, the paint
-// quad shows the paint layer, the final material composes both.
+// The displays that show the surface's layers are pointed at them here:
+// the picture camera draws into the outline layer and the paint quad shows
+// the paint layer.
 void DrawManager::BindLayers() {
-  if (ImageCamera) ImageCamera->targetTexture = MaskrenderTexture_.get();
+  if (ImageCamera) ImageCamera->targetTexture = surface_.outlineLayer();
   if (RenderMesh)
     if (auto* r = RenderMesh->GetComponent<platform::MeshRenderer>(); r && r->material)
-      r->material->SetTexture("_MainTex", renderTexture_.get());
-  if (FinalMaterial_) {
-    FinalMaterial_->SetTexture("_PaintTex", renderTexture_.get());
-    FinalMaterial_->SetTexture("_OutlineTex", MaskrenderTexture_.get());
-  }
-  if (blitMaterial_) blitMaterial_->SetTexture("_OutlineTex", MaskrenderTexture_.get());
+      r->material->SetTexture("_MainTex", surface_.paintLayer());
+}
+
+PaintSurface& DrawManager::page() {
+  if (surface_.strokeMaterial() != blitMaterial_.get()) surface_.SetStrokeMaterial(blitMaterial_);
+  return surface_;
 }
 
 void DrawManager::CreateQuad(platform::SceneObject& object) {

@@ -26,11 +26,11 @@ ArtworkSharing* Outlet(const std::unique_ptr<platform::Texture>& artwork, const 
 }  // namespace
 
 void DrawManager::SaveToGallery() {
-  if (ArtworkSharing* outlet = Outlet(ShareTexture, "save")) outlet->SaveToGallery(*ShareTexture);
+  if (ArtworkSharing* outlet = Outlet(ShareTexture_, "save")) outlet->SaveToGallery(*ShareTexture_);
 }
 
 void DrawManager::Share() {
-  if (ArtworkSharing* outlet = Outlet(ShareTexture, "share")) outlet->ShareYourArt(*ShareTexture);
+  if (ArtworkSharing* outlet = Outlet(ShareTexture_, "share")) outlet->ShareYourArt(*ShareTexture_);
 }
 
 void DrawManager::Hide_PermessionPanel(bool Save) {

@@ -1,7 +1,8 @@
 // DrawManager: the timelapse. A replay plays the picture's stroke log back
 // on the paint layer from a blank page, spread over ReplaySeconds whatever
 // the number of strokes, with the same steps painting took (snapshots for
-// undo and redo included); the page is then exactly as it was. Saving the
+// undo and redo included) on the paint surface; the page is then exactly
+// as it was. Saving the
 // timelapse plays the log back at once, takes TimelapseFrames pictures of
 // the finished look on the way, and writes them as an animated PNG.
 #include <chrono>
@@ -65,69 +66,45 @@ bool WriteWhole(const std::filesystem::path& path, const std::vector<std::uint8_
 }  // namespace
 
 void DrawManager::ReplayEvent(const StrokeEvent& e) {
-  if (!renderTexture_) return;
   switch (e.kind) {
-    case StrokeEvent::Kind::Begin:
-      replayRedo_.Clear();
-      replayUndo_.Push(*renderTexture_);
-      ApplyLook(e.look);
-      FillMask(e.texel, e.texel);
-      if (blitMaterial_) {
-        blitMaterial_->SetTexture("_MaskTex", FinalTex_.get());
-        blitMaterial_->SetVector("_FirstPos", {e.texel.x, e.texel.y, 0, 0});
-      }
-      Line(e.texel, e.texel);
-      replay_.last = e.texel;
-      break;
-    case StrokeEvent::Kind::Segment:
-      if (playMode == PlayMode::Paint || playMode == PlayMode::Pattern) Line(e.texel, replay_.last);
-      replay_.last = e.texel;
-      break;
-    case StrokeEvent::Kind::Undo:
-      if (replayUndo_.empty()) break;
-      replayRedo_.Push(*renderTexture_);
-      replayUndo_.Pop(*renderTexture_);
-      break;
-    case StrokeEvent::Kind::Redo:
-      if (replayRedo_.empty()) break;
-      replayUndo_.Push(*renderTexture_);
-      replayRedo_.Pop(*renderTexture_);
-      break;
-    case StrokeEvent::Kind::Clear:
-      if (MaskTex_) platform::Graphics::Blit(*MaskTex_, renderTexture_.get());
-      replayUndo_.Clear();
-      replayRedo_.Clear();
-      break;
+    case StrokeEvent::Kind::Begin: surface_.BeginStroke(e.texel, StyleOf(e.look)); break;
+    case StrokeEvent::Kind::Segment: surface_.PaintSegment(e.texel); break;
+    case StrokeEvent::Kind::Undo: surface_.Undo(); break;
+    case StrokeEvent::Kind::Redo: surface_.Redo(); break;
+    case StrokeEvent::Kind::Clear: surface_.Clear(); break;
   }
 }
 
-// The page blank, the tool look kept aside, the snapshots of the replay empty.
+// The page blank, the tools' look kept aside, the page's snapshots kept
+// aside too (the replay takes its own, as painting did).
 bool DrawManager::BeginPlayback() {
-  if (replay_.active || !renderTexture_ || !MaskTex_ || log_.empty() || !logFromBlank_) return false;
-  beforeReplay_ = platform::RenderTarget::Create(
-      {.width = renderTexture_->width(), .height = renderTexture_->height(), .depth = false});
+  const platform::RenderTarget* paint = page().paintLayer();
+  if (replay_.active || !paint || !surface_.opened() || log_.empty() || !logFromBlank_) return false;
+  beforeReplay_ = platform::RenderTarget::Create({.width = paint->width(), .height = paint->height(), .depth = false});
   if (!beforeReplay_) return false;
-  platform::Graphics::CopyTexture(*renderTexture_, *beforeReplay_);
-  replay_.restore = CurrentLook();
+  platform::Graphics::CopyTexture(*paint, *beforeReplay_);
+  replay_.restore = CurrentStyle();
   replay_.next = 0;
   replay_.times = log_.PlaybackTimes(kReplayMaxPause);
-  replayUndo_.Clear();
-  replayRedo_.Clear();
-  platform::Graphics::Blit(*MaskTex_, renderTexture_.get());
+  replay_.history = surface_.TakeHistory();
+  surface_.ShowBlank();
   return true;
 }
 
-// Puts the tools back; the page is the replayed one, checked against what it
-// was (and put back if a replay ever differs).
+// Puts the tools' look and the page's snapshots back; the page is the
+// replayed one, checked against what it was (and put back if a replay ever
+// differs).
 void DrawManager::EndPlayback() {
-  ApplyLook(replay_.restore);
-  replayUndo_.Clear();
-  replayRedo_.Clear();
-  if (beforeReplay_ && renderTexture_) {
-    lastReplayMatched_ = renderTexture_->ReadPixels().rgba == beforeReplay_->ReadPixels().rgba;
+  surface_.EndStroke();
+  surface_.ApplyStyle(replay_.restore);
+  surface_.RestoreHistory(std::move(replay_.history));
+  replay_.history = {};
+  platform::RenderTarget* paint = surface_.paintLayer();
+  if (beforeReplay_ && paint) {
+    lastReplayMatched_ = paint->ReadPixels().rgba == beforeReplay_->ReadPixels().rgba;
     if (!lastReplayMatched_) {
       platform::log::Warn("timelapse.differs", "the replayed page differs from the painted one; the painted one is kept");
-      platform::Graphics::CopyTexture(*beforeReplay_, *renderTexture_);
+      platform::Graphics::CopyTexture(*beforeReplay_, *paint);
     }
   }
   beforeReplay_.reset();
@@ -153,7 +130,7 @@ void DrawManager::StepReplay() {
 void DrawManager::EndReplay() {
   replay_.active = false;
   EndPlayback();
-  if (replayHidSharePanel_ && SharePanel) SharePanel->SetActive(true);
+  if (replayHidSharePanel_ && SharePanel && !object().destroying()) SharePanel->SetActive(true);
   replayHidSharePanel_ = false;
 }
 
@@ -162,21 +139,21 @@ std::optional<std::filesystem::path> DrawManager::SaveTimelapse() {
     platform::log::Warn("timelapse.not_saved", "this picture has no timelapse to save");
     return std::nullopt;
   }
-  const int w = std::max(1, std::min(TimelapseWidth, TextureDimensions.w));
-  const int h = std::max(1, TextureDimensions.h * w / std::max(1, TextureDimensions.w));
+  const TextureDimensions dims = surface_.dimensions();
+  const int w = std::max(1, std::min(TimelapseWidth, dims.w));
+  const int h = std::max(1, dims.h * w / std::max(1, dims.w));
   auto frameTarget = platform::RenderTarget::Create({.width = w, .height = h, .depth = false});
   const int count = std::max(2, TimelapseFrames);
   std::vector<platform::PixelImage> images;
   images.reserve(static_cast<std::size_t>(count));
   const auto& events = log_.events();
   const float duration = replay_.times.back();
-  BindLayers();
   for (int k = 1; k <= count && frameTarget; ++k) {
     // Frame k shows every stroke up to k/count of the replay's time (the
     // last frame all of them).
     const double upTo = k == count ? 1e300 : static_cast<double>(duration) * k / count;
     while (replay_.next < events.size() && replay_.times[replay_.next] <= upTo) ReplayEvent(events[replay_.next++]);
-    platform::Graphics::Blit(*renderTexture_, frameTarget.get(), FinalMaterial_.get(), 0);
+    surface_.RenderArtwork(*FinalMaterial_, *frameTarget);
     images.push_back(frameTarget->ReadPixels());
   }
   EndPlayback();

@@ -1,6 +1,6 @@
 // DrawManager: the tools. Each tool button's click action and each paint
-// kind switch sets the mode fields, tells the stroke material what kind of
-// paint to lay down ("_PlayMode") and the colour swatches how to look
+// kind switch sets the modes, tells the stroke material what kind of paint
+// to lay down ("_PlayMode") and the colour swatches how to look
 // ("_isGlitter"), shows the tool's palette in the scrolling strip with its
 // remembered swatch, and slides the brush-size panel in or out: out for
 // stickers and for plain fill, in otherwise.
@@ -10,8 +10,7 @@
 #include "catalogue/records/image_manager.h"
 #include "painting/animated_button.h"
 #include "painting/draw_manager.h"
-#include "painting/select_pattern.h"
-#include "painting/select_sticker.h"
+#include "painting/texture_swatch.h"
 #include "platform/core/scene_object.h"
 #include "platform/gfx/material.h"
 #include "platform/scene/instantiate.h"
@@ -42,13 +41,13 @@ std::size_t PatternCount() { return ImageManager::instance ? ImageManager::insta
 
 void DrawManager::Fill() {
   PlaySound(SoundManager::Sound::FillMode);
-  drawMode = DrawMode::Fill;
-  playMode = PlayMode::Paint;
-  mode = Mode::Draw;
+  drawMode_ = DrawMode::Fill;
+  playMode_ = PlayMode::Paint;
+  mode_ = Mode::Draw;
   SetSliderInput(false);
   DisableAllColorParent();
   if (FillParent) FillParent->SetActive(true);
-  BrushSize_ = static_cast<std::int32_t>(TextureDimensions.PixelCount());
+  brushSize_ = static_cast<std::int32_t>(surface_.dimensions().PixelCount());
   ShowPalette(FillParent);
   GetOldColor();
   SendPaintKind();
@@ -56,61 +55,52 @@ void DrawManager::Fill() {
 
 void DrawManager::Brush() {
   PlaySound(SoundManager::Sound::BrushMode);
-  drawMode = DrawMode::Brush;
-  playMode = PlayMode::Paint;
-  mode = Mode::Draw;
+  drawMode_ = DrawMode::Brush;
+  playMode_ = PlayMode::Paint;
+  mode_ = Mode::Draw;
   SetSliderInput(true);
   DisableAllColorParent();
   if (BrushParent) BrushParent->SetActive(true);
-  BrushSize_ = SliderSize();
+  brushSize_ = SliderSize();
   ShowPalette(BrushParent);
   GetOldColor();
   SendPaintKind();
 }
 
-void DrawManager::StickerMode() {
-  // With no sticker to show the tool has nothing to stamp; its button is
-  // locked too (UpdateToolButtons), so this is only reached from code.
-  if (!CanShowStickers()) return;
-  PlaySound(SoundManager::Sound::StickersMode);
-  playMode = PlayMode::Sticker;
-  mode = Mode::Draw;
-  SetSliderInput(false);
-  DisableAllColorParent();
-  ShowPalette(StickerParent);
-  if (StickerParent->childCount() == 0) {
-    for (const ImageManager::Stickers& entry : ImageManager::instance->stickers) {
-      platform::SceneObject* swatch = platform::Instantiate(*StickerTemplate, StickerParent);
-      if (!swatch) continue;
-      if (auto* s = swatch->GetComponent<SelectSticker>()) s->SetImage(entry.Sticker, blitMaterial_.get());
-    }
-    LayOutPalette(StickerParent);
-  }
-  GetOldSticker();
-  if (blitMaterial_) blitMaterial_->SetFloat("_PlayMode", 2);
-  BrushSize_ = kStickerSize;
-}
+void DrawManager::StickerMode() { TexturePaint(PlayMode::Sticker); }
 
-void DrawManager::PatternMode() {
-  if (!CanShowPatterns()) return;
-  PlaySound(SoundManager::Sound::PatternMode);
-  BrushSize_ = SliderSize();
-  playMode = PlayMode::Pattern;
-  mode = Mode::Draw;
-  SetSliderInput(true);
+void DrawManager::PatternMode() { TexturePaint(PlayMode::Pattern); }
+
+// Sticker and pattern paint: the kind, touches painting, the slider
+// (patterns have a size, stickers a fixed one), and the palette on show,
+// built from the catalogue's images the first time (each swatch sends its
+// image to the stroke material) with its remembered swatch chosen again.
+void DrawManager::TexturePaint(PlayMode kind) {
+  const bool sticker = kind == PlayMode::Sticker;
+  // With nothing to show the tool has nothing to paint with; its button is
+  // locked too (UpdateToolButtons), so this is only reached from code.
+  if (!(sticker ? CanShowStickers() : CanShowPatterns())) return;
+  PlaySound(sticker ? SoundManager::Sound::StickersMode : SoundManager::Sound::PatternMode);
+  playMode_ = kind;
+  mode_ = Mode::Draw;
+  SetSliderInput(!sticker);
   DisableAllColorParent();
-  ShowPalette(PatternParent);
-  if (PatternParent->childCount() == 0) {
-    for (const ImageManager::Patterns& entry : ImageManager::instance->patterns) {
-      platform::SceneObject* swatch = platform::Instantiate(*PatternTemplate, PatternParent);
-      if (!swatch) continue;
-      if (auto* s = swatch->GetComponent<SelectPattern>()) s->SetImage(entry.Pattern, blitMaterial_.get());
-    }
-    LayOutPalette(PatternParent);
+  platform::SceneObject* palette = sticker ? StickerParent : PatternParent;
+  ShowPalette(palette);
+  if (palette->childCount() == 0) {
+    std::vector<const platform::Sprite*> images;
+    if (sticker)
+      for (const ImageManager::Stickers& entry : ImageManager::instance->stickers) images.push_back(&entry.Sticker);
+    else
+      for (const ImageManager::Patterns& entry : ImageManager::instance->patterns) images.push_back(&entry.Pattern);
+    for (const platform::Sprite* image : images)
+      if (platform::SceneObject* copy = platform::Instantiate(sticker ? *StickerTemplate : *PatternTemplate, palette))
+        if (auto* s = copy->GetComponent<TextureSwatch>()) s->SetImage(*image, blitMaterial_.get());
+    LayOutPalette(palette);
   }
-  GetOldPattern();
-  if (blitMaterial_) blitMaterial_->SetFloat("_PlayMode", 4);
-  BrushSize_ = SliderSize();
+  sticker ? GetOldSticker() : GetOldPattern();
+  brushSize_ = sticker ? kStickerSize : SliderSize();
+  SendPaintKind();
 }
 
 bool DrawManager::CanShowStickers() const {
@@ -139,47 +129,46 @@ void DrawManager::UpdateToolButtons() {
 void DrawManager::GlitterMode(bool State) {
   if (!State) return;
   PlaySound(SoundManager::Sound::GlitterMode);
-  colorsMode = ColorsMode::Glitter;
+  colorsMode_ = ColorsMode::Glitter;
+  playMode_ = PlayMode::Paint;
+  mode_ = Mode::Draw;
   SendPaintKind();
-  playMode = PlayMode::Paint;
-  mode = Mode::Draw;
   ReshowTool();
 }
 
 void DrawManager::ColorMode(bool State) {
   if (!State) return;
   PlaySound(SoundManager::Sound::ColorMode);
-  colorsMode = ColorsMode::Colors;
+  colorsMode_ = ColorsMode::Colors;
+  playMode_ = PlayMode::Paint;
+  mode_ = Mode::Draw;
   SendPaintKind();
-  playMode = PlayMode::Paint;
-  mode = Mode::Draw;
   ReshowTool();
 }
 
 void DrawManager::SendPaintKind() {
-  const bool plain = colorsMode == ColorsMode::Colors;
-  if (blitMaterial_) blitMaterial_->SetFloat("_PlayMode", plain ? 1.f : 0.f);
-  if (UiGlitterMaterial_) UiGlitterMaterial_->SetFloat("_isGlitter", plain ? 0.f : 1.f);
+  page().ApplyStyle(CurrentStyle());
+  if (UiGlitterMaterial_) UiGlitterMaterial_->SetFloat("_isGlitter", colorsMode_ == ColorsMode::Colors ? 0.f : 1.f);
 }
 
 // Switching the paint kind keeps the tool: its palette comes back (a sticker
 // or pattern palette gives way to the tool's colours) and its button is
 // shown as selected again. Before a tool is chosen (Pen) only the kind changes.
 void DrawManager::ReshowTool() {
-  if (drawMode == DrawMode::Fill) {
+  if (drawMode_ == DrawMode::Fill) {
     SetSliderInput(false);
     DisableAllColorParent();
-    BrushSize_ = static_cast<std::int32_t>(TextureDimensions.PixelCount());
+    brushSize_ = static_cast<std::int32_t>(surface_.dimensions().PixelCount());
     ShowSelected(toolsButton.Fill);
     if (FillParent) FillParent->SetActive(true);
     ShowPalette(FillParent);
     GetOldColor();
-  } else if (drawMode == DrawMode::Brush) {
+  } else if (drawMode_ == DrawMode::Brush) {
     SetSliderInput(true);
     DisableAllColorParent();
     ShowSelected(toolsButton.Brush);
     if (BrushParent) BrushParent->SetActive(true);
-    BrushSize_ = SliderSize();
+    brushSize_ = SliderSize();
     ShowPalette(BrushParent);
     GetOldColor();
   }
@@ -197,8 +186,8 @@ void DrawManager::DisableAllColorParent() {
     for (platform::SceneObject* c : {FillParent, BrushParent, PenParent, StickerParent, PatternParent})
       if (c) c->SetActive(false);
   }
-  if (drawMode == DrawMode::Fill) Hide_Show_Slider(playMode == PlayMode::Pattern);
-  else Hide_Show_Slider(playMode != PlayMode::Sticker);
+  if (drawMode_ == DrawMode::Fill) Hide_Show_Slider(playMode_ == PlayMode::Pattern);
+  else Hide_Show_Slider(playMode_ != PlayMode::Sticker);
 }
 
 void DrawManager::ShowPalette(platform::SceneObject* container) {
@@ -220,15 +209,15 @@ void DrawManager::SetSliderInput(bool accepts) {
 }
 
 std::int32_t DrawManager::SliderSize() const {
-  if (!BrushSlider) return BrushSize_;
+  if (!BrushSlider) return brushSize_;
   const float v = BrushSlider->value();
-  return std::isfinite(v) ? static_cast<std::int32_t>(std::trunc(v)) : BrushSize_;
+  return std::isfinite(v) ? static_cast<std::int32_t>(std::trunc(v)) : brushSize_;
 }
 
-void DrawManager::onsliderValueChange() { BrushSize_ = SliderSize(); }
+void DrawManager::onsliderValueChange() { brushSize_ = SliderSize(); }
 
 void DrawManager::SizeValue(int value) {
-  BrushSize_ = value;
+  brushSize_ = value;
   // Moving the slider reports the change, and its handler sets the size again.
   if (BrushSlider) BrushSlider->SetValue(static_cast<float>(value));
   Hide_Show_Slider(false);

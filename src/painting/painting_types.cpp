@@ -39,14 +39,14 @@ void RegisterPaintingTypes(platform::ComponentRegistry& registry) {
 
   using D = DrawManager;
   registry.Register<D>("DrawManager")
-      .Field("drawMode", &D::drawMode)
-      .Field("playMode", &D::playMode)
-      .Field("mode", &D::mode)
-      .Field("colorsMode", &D::colorsMode)
+      .Field("drawMode", &D::drawMode_)
+      .Field("playMode", &D::playMode_)
+      .Field("mode", &D::mode_)
+      .Field("colorsMode", &D::colorsMode_)
       .Field("blitMaterial_", &D::blitMaterial_)
       .Field("UiGlitterMaterial_", &D::UiGlitterMaterial_)
       .Field("FinalMaterial_", &D::FinalMaterial_)
-      .Field("BrushSize_", &D::BrushSize_)
+      .Field("BrushSize_", &D::brushSize_)
       .Property("StickerWidth", [](const D& d) { return d.StickerWidth; },
                 [](D& d, float v) -> std::optional<std::string> {
                   if (!(v > 0 && v <= 1)) return "a share of the paint texture's width, above 0 and at most 1";
@@ -59,7 +59,7 @@ void RegisterPaintingTypes(platform::ComponentRegistry& registry) {
                   d.PatternTile = v;
                   return std::nullopt;
                 })
-      .Field("color_", &D::color_)
+      .Field("color_", &D::colour_)
       .Field("CustomSize_", &D::CustomSize_)
       .Field("RenderMesh", &D::RenderMesh)
       .Field("layerMask", &D::layerMask)

@@ -58,31 +58,31 @@ void SetBits(std::uint64_t* v, int l, int r) {
   v[kr] |= mr;
 }
 
-// Writes n (1..64) mask pixels from the bits of one word.
+// Writes n (1..64) mask bytes from the bits of one word.
 inline void ExpandWord(std::uint8_t* dst, std::uint64_t bits, int n) {
   if (bits == 0) {
-    std::memset(dst, 0, static_cast<std::size_t>(n) * 4);
+    std::memset(dst, 0, static_cast<std::size_t>(n));
     return;
   }
   if (bits == kAll) {
-    std::memset(dst, 0xFF, 256);
+    std::memset(dst, 0xFF, 64);
     return;
   }
 #if defined(__SSE2__)
   if (n == 64) {
-    const __m128i select = _mm_set_epi32(8, 4, 2, 1);
-    for (int q = 0; q < 16; ++q) {
-      const __m128i nibble = _mm_set1_epi32(static_cast<int>((bits >> (4 * q)) & 0xF));
-      const __m128i px = _mm_cmpeq_epi32(_mm_and_si128(nibble, select), select);
+    // Sixteen bits at a time: each byte of a half takes the bit of its place.
+    const __m128i select = _mm_set_epi8(-128, 64, 32, 16, 8, 4, 2, 1, -128, 64, 32, 16, 8, 4, 2, 1);
+    constexpr std::uint64_t kEveryByte = 0x0101010101010101ull;
+    for (int q = 0; q < 4; ++q) {
+      const std::uint64_t lo = (bits >> (16 * q)) & 0xFF, hi = (bits >> (16 * q + 8)) & 0xFF;
+      const __m128i spread = _mm_set_epi64x(static_cast<long long>(hi * kEveryByte), static_cast<long long>(lo * kEveryByte));
+      const __m128i px = _mm_cmpeq_epi8(_mm_and_si128(spread, select), select);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 16 * q), px);
     }
     return;
   }
 #endif
-  for (int i = 0; i < n; ++i) {
-    const std::uint32_t px = ((bits >> i) & 1u) ? 0xFFFFFFFFu : 0u;
-    std::memcpy(dst + 4 * i, &px, 4);
-  }
+  for (int i = 0; i < n; ++i) dst[i] = ((bits >> i) & 1u) ? 0xFF : 0;
 }
 
 }  // namespace
@@ -92,7 +92,7 @@ void RegionFill::Prepare(TextureDimensions dims) {
   dims_ = dims;
   words_per_row_ = (dims.w + 63) / 64;
   visited_.assign(static_cast<std::size_t>(words_per_row_) * static_cast<std::size_t>(dims.h), 0);
-  mask_.assign(static_cast<std::size_t>(dims.PixelCount()) * 4, 0);
+  mask_.assign(static_cast<std::size_t>(dims.PixelCount()), 0);
   box_ = {};
   changed_ = dims.w > 0 ? PixelBox{0, 0, dims.w - 1, dims.h - 1} : PixelBox{};
 }
@@ -244,10 +244,10 @@ void RegionFill::WriteMask(PixelBox rewrite) {
   const int k1 = rewrite.max_x >> 6;
   for (int y = rewrite.min_y; y <= rewrite.max_y; ++y) {
     std::uint64_t* v = visited_.data() + static_cast<std::size_t>(y) * words_per_row_;
-    std::uint8_t* row = mask_.data() + static_cast<std::size_t>(y) * dims_.w * 4;
+    std::uint8_t* row = mask_.data() + static_cast<std::size_t>(y) * dims_.w;
     for (int k = k0; k <= k1; ++k) {
       const int n = std::min(64, dims_.w - k * 64);
-      ExpandWord(row + static_cast<std::size_t>(k) * 256, v[k], n);
+      ExpandWord(row + static_cast<std::size_t>(k) * 64, v[k], n);
       v[k] = 0;
     }
   }

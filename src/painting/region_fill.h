@@ -1,8 +1,8 @@
 // The region fill: the mask of the pixels that a stroke may paint, those
 // reachable from the touched pixel through fillable pixels, stepping left,
-// right, down and up (never diagonally), written as RGBA bytes: white
-// (255, 255, 255, 255) in the region, (0, 0, 0, 0) elsewhere, bottom row
-// first, ready to upload as the stroke's region mask.
+// right, down and up (never diagonally), written one byte a pixel: 255 in
+// the region, 0 elsewhere, bottom row first, ready to upload as the
+// stroke's single-channel region mask.
 //
 // Column 0 is special: a run never extends leftward into column 0, so
 // column 0 belongs to a region only when the touch itself is in column 0,
@@ -39,7 +39,7 @@ class RegionFill {
   // The same for pixel (x, y).
   PixelBox Fill(const FillableMap& map, int x, int y);
 
-  // The mask of the last fill: w*h RGBA pixels of the last map's size.
+  // The mask of the last fill: w*h bytes of the last map's size.
   std::span<const std::uint8_t> Mask() const { return mask_; }
   TextureDimensions MaskDimensions() const { return dims_; }
 

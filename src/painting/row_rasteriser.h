@@ -1,6 +1,6 @@
 // The row rasteriser of a stroke segment: which rows of the working box the
-// segment's line primitives cover, and which columns each covers. The stroke
-// shader decides the painted pixels; this only decides where lines are drawn.
+// segment covers, and which columns of each. The stroke shader decides the
+// painted pixels; this only decides where the stroke pass is drawn.
 //
 // For a segment starting at texel position `from` with working box `data`
 // (PaintData::SetData of the segment, its brush radius and the picture size),
@@ -13,9 +13,9 @@
 //   - when the start column lies beyond that end (x0 == endX, a segment with
 //     no margin ending on a whole column), every other row has a second run,
 //     the start column alone;
-//   - each run StartX..EndX of row Y is drawn as one line from
-//     (EndX + 1, Y + 1) to (StartX - 1, Y + 1) in the layer's pixel space, so
-//     the line reaches one column past the run on each side.
+//   - each run StartX..EndX of row Y is drawn reaching one column past the
+//     run on each side (columns StartX - 1 .. EndX + 1 of row Y), alike
+//     neighbouring rows together as one rectangle (PaintSurface).
 // Runs are handed on in the order the rows are reached from the start row:
 // the start row, then for d = 1, 2, ... the rows y0 - d and y0 + d that are
 // covered, first their main runs, then their start-column runs.

@@ -1,10 +1,7 @@
 #include "painting/select_color.h"
 
-#include "painting/draw_manager.h"
-#include "platform/core/scene_object.h"
+#include "painting/paint_controls.h"
 #include "platform/ui/image.h"
-#include "platform/ui/rect_transform.h"
-#include "sound/sound_manager.h"
 
 namespace tintora {
 
@@ -14,17 +11,8 @@ void SelectColor::SetColor(platform::Color color) {
 
 platform::Color SelectColor::color() const { return image_ ? image_->color : platform::Color::White(); }
 
-void SelectColor::Click(const platform::PointerEventData* /*data*/) {
-  DrawManager* dm = DrawManager::instance;
-  if (!dm) return;
-  dm->mode = Mode::Draw;
-  if (Selected) return;
-  PlaySound(SoundManager::Sound::Click2);
-  if (dm->drawMode == DrawMode::Brush) dm->Hide_Show_Slider(true);
-  rectTransform = object().GetComponent<platform::RectTransform>();
-  if (rectTransform) dm->LineUpSwatches(*rectTransform);
-  dm->color_ = color();
-  Selected = true;
-}
+bool SelectColor::UsesBrushSize(const PaintControls& controls) const { return controls.drawMode() == DrawMode::Brush; }
+
+void SelectColor::Apply(PaintControls& controls) { controls.SetColor(color()); }
 
 }  // namespace tintora

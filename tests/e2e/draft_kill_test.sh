@@ -6,14 +6,8 @@
 set -u
 app=$(realpath "$1")
 probe=$(realpath "$2")
-work=${TINTORA_E2E_KEEP:-$(mktemp -d)}
-[[ -n ${TINTORA_E2E_KEEP:-} ]] && rm -rf "$work"
-mkdir -p "$work"
-# TINTORA_E2E_KEEP=DIR keeps the screenshots and logs in DIR.
-trap 'kill -9 "${pid:-0}" 2>/dev/null; [[ -n ${TINTORA_E2E_KEEP:-} ]] || rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL $*"; failures=$((failures + 1)); }
-item=@Canvas/GroupImagePanel/Scroll/Viewport/Content/Item0
+# shellcheck source=kill_common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/kill_common.sh"
 open_picture() {
   printf 'wait-for @Canvas/MainPanel/Play\ntap @Canvas/MainPanel/Play\nwait-for %s\n' "$item"
   printf 'screenshot %s %s\ntap %s\nwait-for @Canvas/PaintPanel/TopBar/Home\nwait 10\n' "$1" "$item" "$item"

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -87,6 +88,55 @@ long PeakRssKb() {
 
 class ArtworkStoreTest : public PaintTest {};
 
+// On the real clock the record is encoded off the main loop: the finished
+// picture shows at once, but the panel says it was kept, the sound plays and
+// the thumbnail changes only once the record is in the store; leaving the
+// paint screen meanwhile still stores it.
+TEST_F(ArtworkStoreTest, OnTheRealClockNothingIsShownAsKeptBeforeItIs) {
+  platform::SceneObject& thumb = scene().CreateObject("Thumbnail");
+  game_->Select(5, &thumb.AddComponent<platform::RawImage>());
+  const platform::RawImage& thumbnail = *thumb.GetComponent<platform::RawImage>();
+  platform::SceneObject& sharePanel = scene().CreateObject("SharePanel");
+  sharePanel.SetActive(false);
+  platform::SceneObject& title = sharePanel.AddChild("Title");
+  dm().SharePanel = &sharePanel;
+  dm().FinishedTitle = &title;
+  dm().Fill();
+  dm().ColorMode(true);
+  dm().SetColor(kRed);
+  Down({50, 40});
+  Up({50, 40});
+  engine().clock().SetFixedStep(std::nullopt);
+
+  for (const bool leave : {false, true}) {
+    SCOPED_TRACE(leave ? "leaving at once" : "staying");
+    store_->DeleteKey("image_5");
+    ClearSounds();
+    dm().Valide();
+    ASSERT_TRUE(dm().finishing());
+    EXPECT_TRUE(sharePanel.activeSelf());
+    EXPECT_FALSE(title.activeSelf()) << "not kept yet";
+    EXPECT_TRUE(sounds().empty());
+    if (leave) {
+      panel_->SetActive(false);
+      EXPECT_FALSE(dm().finishing());
+      EXPECT_TRUE(store_->FindString("image_5")) << "stored on the way out";
+      panel_->SetActive(true);
+      dm().Play();
+      continue;
+    }
+    EXPECT_EQ(thumbnail.texture, nullptr);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (dm().finishing() && std::chrono::steady_clock::now() < until) Frames(1);
+    ASSERT_FALSE(dm().finishing());
+    EXPECT_TRUE(store_->FindString("image_5"));
+    EXPECT_TRUE(title.activeSelf());
+    EXPECT_EQ(sounds(), (std::vector<std::string>{"share_your_art"}));
+    EXPECT_NE(thumbnail.texture, nullptr);
+    sharePanel.SetActive(false);
+  }
+}
+
 TEST_F(ArtworkStoreTest, ValideStoresAnUprightPaddedRecordUnderThePictureKey) {
   store_->SetString("image_17", "kept");
   platform::SceneObject& thumb = scene().CreateObject("Thumbnail");
@@ -97,17 +147,17 @@ TEST_F(ArtworkStoreTest, ValideStoresAnUprightPaddedRecordUnderThePictureKey) {
   dm().SharePanel = &sharePanel;
   dm().ShareRawimage = &preview;
 
-  dm().drawMode = tintora::DrawMode::Fill;
+  dm().Fill();
   dm().ColorMode(true);
-  dm().color_ = kRed;
+  dm().SetColor(kRed);
   Down({50, 40});  // RightHigh: red in the top-right of the picture
   Up({50, 40});
   ClearSounds();
   dm().Valide();
 
   EXPECT_EQ(sounds(), (std::vector<std::string>{"share_your_art"}));
-  ASSERT_NE(dm().ShareTexture, nullptr);
-  EXPECT_EQ(preview.texture, dm().ShareTexture.get());
+  ASSERT_NE(dm().ShareTexture(), nullptr);
+  EXPECT_EQ(preview.texture, dm().ShareTexture());
   EXPECT_TRUE(sharePanel.activeSelf());
   ASSERT_NE(thumb.GetComponent<platform::RawImage>()->texture, nullptr);
   EXPECT_EQ(store_->FindString("image_17"), "kept");
@@ -161,9 +211,9 @@ TEST_F(ArtworkStoreTest, FinishingIntoAStoreThatCannotWriteSaysSoAndCanBeTriedAg
   dm().NotKeptNotice = &notKept;
   const platform::RawImage& thumbnail = *thumb.GetComponent<platform::RawImage>();
 
-  dm().drawMode = tintora::DrawMode::Fill;
+  dm().Fill();
   dm().ColorMode(true);
-  dm().color_ = kRed;
+  dm().SetColor(kRed);
   Down({50, 40});
   Up({50, 40});
   const auto painted = PaintPixels();
@@ -209,7 +259,7 @@ TEST_F(ArtworkStoreTest, AFinishedPictureReopensAsItWasFinished) {
   Move({30, 30});
   Up({30, 30});
   dm().Valide();
-  const std::vector<Color32> finished(dm().ShareTexture->pixels().begin(), dm().ShareTexture->pixels().end());
+  const std::vector<Color32> finished(dm().ShareTexture()->pixels().begin(), dm().ShareTexture()->pixels().end());
   dm().Clear();
   ASSERT_EQ(ChangedPixels(), 0);
   dm().Play();

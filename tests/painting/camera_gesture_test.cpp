@@ -58,7 +58,7 @@ class CameraRig {
     zoom = &control.AddComponent<CameraZoom>();
     zoom->targetCamera = camera;
     engine->Frames(1);
-    draw->mode = Mode::Zoom;
+    draw->SetMode(Mode::Zoom);
   }
 
   // Zooms to `size` and lets the camera settle there.
@@ -347,13 +347,13 @@ class ZoomSoundTest : public testing::Test {
 };
 
 TEST_F(ZoomSoundTest, WheelZoomsOneStepAFrameOfWheelMovementInZoomModeOnly) {
-  rig_.draw->mode = Mode::Draw;
+  rig_.draw->SetMode(Mode::Draw);
   rig_.engine->input().Queue(platform::WheelEvent{1});
   rig_.Frame();
   EXPECT_FLOAT_EQ(CameraZoom::currentOrthographicSize, 5) << "the wheel is not read while painting";
   EXPECT_EQ(OneShot(), nullptr);
 
-  rig_.draw->mode = Mode::Zoom;
+  rig_.draw->SetMode(Mode::Zoom);
   platform::SceneObject* last = nullptr;
   for (int i = 1; i <= 2; ++i) {
     rig_.engine->input().Queue(platform::WheelEvent{1});
@@ -377,9 +377,9 @@ TEST_F(ZoomSoundTest, WheelZoomsOneStepAFrameOfWheelMovementInZoomModeOnly) {
 }
 
 TEST_F(ZoomSoundTest, ZoomButtonsEnterZoomModeAndHoldingOneStopsThePan) {
-  rig_.draw->mode = Mode::Draw;
+  rig_.draw->SetMode(Mode::Draw);
   rig_.zoom->ZoomIn(6000);  // 0.01 x 6000 x 1/60 s
-  EXPECT_EQ(rig_.draw->mode, Mode::Zoom);
+  EXPECT_EQ(rig_.draw->mode(), Mode::Zoom);
   EXPECT_NEAR(CameraZoom::currentOrthographicSize, 4, 1e-4f);
   EXPECT_NE(OneShot(), nullptr);
   rig_.zoom->ZoomOut(1500);

@@ -74,10 +74,10 @@ TEST(CameraZoomButtonTest, TheSceneWiredZoomInButtonZoomsOneStepATapAndPausesThe
       engine.Frames(1);
       EXPECT_FALSE(CameraDrag::isRunning) << "held: no pan";
       if (tap == 1) {
-        EXPECT_EQ(draw.mode, Mode::Draw) << "the click waits 0.1 s";
+        EXPECT_EQ(draw.mode(), Mode::Draw) << "the click waits 0.1 s";
       }
       engine.Frames(clickFrames);
-      EXPECT_EQ(draw.mode, Mode::Zoom);
+      EXPECT_EQ(draw.mode(), Mode::Zoom);
       // One step: 0.01 x 1500 x 1/60 s, whatever this frame's time.
       EXPECT_NEAR(CameraZoom::currentOrthographicSize, 5 - 0.25f * tap, 1e-4f);
       engine.input().Queue(PointerEvent{PointerEvent::Kind::Up, 0, {350, 50}});

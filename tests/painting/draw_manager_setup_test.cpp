@@ -19,19 +19,19 @@ namespace {
 class DrawManagerSetupTest : public PaintTest {};
 
 TEST_F(DrawManagerSetupTest, TheLayersTakeTheDrawingAreaSizeTruncated) {
-  EXPECT_EQ(dm().TextureDimensions, (tintora::TextureDimensions{kW, kH}));
+  EXPECT_EQ(dm().surface().dimensions(), (tintora::TextureDimensions{kW, kH}));
   platform::RectTransform& area = *dm().CustomSize_;
   area.anchorMin = area.anchorMax = {0.5f, 0.5f};
   area.sizeDelta = {1079.6f, 1500.9f};
   dm().Setup();
-  EXPECT_EQ(dm().TextureDimensions, (tintora::TextureDimensions{1079, 1500}));
+  EXPECT_EQ(dm().surface().dimensions(), (tintora::TextureDimensions{1079, 1500}));
   for (const platform::TextureSource* t :
-       std::initializer_list<const platform::TextureSource*>{dm().renderTexture_.get(), dm().MaskrenderTexture_.get(),
-                                                             dm().AlphaTexture_.get(), dm().FinalTex_.get()}) {
+       std::initializer_list<const platform::TextureSource*>{dm().surface().paintLayer(), dm().surface().outlineLayer(),
+                                                             dm().surface().regionMask()}) {
     EXPECT_EQ(t->width(), 1079);
     EXPECT_EQ(t->height(), 1500);
   }
-  EXPECT_EQ(dm().ImageCamera->targetTexture, dm().MaskrenderTexture_.get());
+  EXPECT_EQ(dm().ImageCamera->targetTexture, dm().surface().outlineLayer());
 }
 
 TEST_F(DrawManagerSetupTest, TheQuadCoversTheDrawingAreaWithTexelsUnderThePointer) {
@@ -59,20 +59,20 @@ TEST_F(DrawManagerSetupTest, TheSliderSetsTheBrushSizeTruncated) {
   dm().BrushSlider = &slider;
   dm().Setup();
   slider.SetValue(7.9f);
-  EXPECT_EQ(dm().BrushSize_, 7);
+  EXPECT_EQ(dm().BrushSize_(), 7);
 }
 
 // Not a check: the look of a glitter fill and a glitter stroke, written
 // for a person to view.
 TEST_F(DrawManagerSetupTest, GlitterOnThePicture) {
-  dm().drawMode = tintora::DrawMode::Fill;
+  dm().Fill();
   dm().GlitterMode(true);
-  dm().color_ = {0.95f, 0.3f, 0.65f, 1};
+  dm().SetColor({0.95f, 0.3f, 0.65f, 1});
   Down({20, 20});
   Up({20, 20});
-  dm().drawMode = tintora::DrawMode::Brush;
-  dm().BrushSize_ = 5;
-  dm().color_ = {0.25f, 0.5f, 1, 1};
+  dm().Brush();
+  dm().SetBrushSize(5);
+  dm().SetColor({0.25f, 0.5f, 1, 1});
   Down({45, 5});
   Move({58, 18});
   Up({58, 18});

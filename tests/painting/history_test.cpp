@@ -155,24 +155,24 @@ TEST(StrokeLogCodec, PausesAreShortenedForPlayback) {
 void HistoryTest::PaintASession() {
   HistoryTest& t = *this;
   tintora::DrawManager& dm = this->dm();
-  dm.drawMode = tintora::DrawMode::Brush;
+  dm.Brush();
   dm.ColorMode(true);
-  dm.BrushSize_ = 3;
-  dm.color_ = kRed;
+  dm.SetBrushSize(3);
+  dm.SetColor(kRed);
   t.Down({8, 8});
   t.Move({20, 14});
   t.Move({30, 30});
   t.Up({30, 30});
   dm.GlitterMode(true);
-  dm.color_ = kBlue;
-  dm.BrushSize_ = 1000;  // the fill tool's whole-page brush
-  dm.drawMode = tintora::DrawMode::Fill;
+  dm.SetColor(kBlue);
+  dm.SetBrushSize(1000);  // the fill tool's whole-page brush
+  dm.Fill();
   t.Down({50, 10});
   t.Up({50, 10});
   dm.Undo();
   dm.Redo();
-  dm.drawMode = tintora::DrawMode::Brush;
-  dm.BrushSize_ = 2;
+  dm.Brush();
+  dm.SetBrushSize(2);
   t.Down({50, 40});
   t.Move({58, 30});
   t.Up({58, 30});
@@ -195,8 +195,8 @@ TEST_F(HistoryTest, AReplayPaintsThePageAgainPixelForPixelFromBlank) {
   EXPECT_FALSE(dm().replaying());
   EXPECT_TRUE(dm().lastReplayMatched());
   EXPECT_TRUE(PaintPixels() == painted);
-  EXPECT_EQ(dm().drawMode, tintora::DrawMode::Brush) << "the tool is as it was";
-  EXPECT_EQ(dm().BrushSize_, 2);
+  EXPECT_EQ(dm().drawMode(), tintora::DrawMode::Brush) << "the tool is as it was";
+  EXPECT_EQ(dm().BrushSize_(), 2);
 }
 
 TEST_F(HistoryTest, TheTimelapseIsAnAnimatedPngEndingOnTheArtwork) {
@@ -216,7 +216,7 @@ TEST_F(HistoryTest, TheTimelapseIsAnAnimatedPngEndingOnTheArtwork) {
   ASSERT_EQ(frames->size(), 6u);
   // The last frame is the finished look: the paint layer through the final material.
   auto target = platform::RenderTarget::Create({.width = kW, .height = kH});
-  platform::Graphics::Blit(*dm().renderTexture_, target.get(), final_.get(), 0);
+  platform::Graphics::Blit(*dm().surface().paintLayer(), target.get(), final_.get(), 0);
   const platform::PixelImage artwork = target->ReadPixels();
   const auto last = platform::DecodePng(frames->back());
   ASSERT_TRUE(last);

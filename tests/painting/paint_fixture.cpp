@@ -147,7 +147,7 @@ void PaintTest::Up(Vec2 texel) {
 }
 
 std::vector<Color32> PaintTest::PaintPixels() {
-  platform::RenderTarget* layer = dm().renderTexture_.get();
+  platform::RenderTarget* layer = dm().surface().paintLayer();
   auto t = platform::Texture::Create({.width = layer->width(), .height = layer->height()});
   platform::RenderTarget::SetActive(layer);
   t->ReadPixels({0, 0, layer->width(), layer->height()}, 0, 0);
@@ -165,7 +165,7 @@ int PaintTest::ChangedPixels() {
 }
 
 void PaintTest::SavePaintLayer(const std::string& file) {
-  platform::RenderTarget* layer = dm().renderTexture_.get();
+  platform::RenderTarget* layer = dm().surface().paintLayer();
   auto t = platform::Texture::Create({.width = layer->width(), .height = layer->height()});
   platform::RenderTarget::SetActive(layer);
   t->ReadPixels({0, 0, layer->width(), layer->height()}, 0, 0);
@@ -195,10 +195,10 @@ float PaintTest::UndoGrey() const {
 }
 
 void PaintTest::PlainBrush(platform::Color c, int rad) {
-  dm().drawMode = tintora::DrawMode::Brush;
+  dm().Brush();
   dm().ColorMode(true);
-  dm().BrushSize_ = rad;
-  dm().color_ = c;
+  dm().SetBrushSize(rad);
+  dm().SetColor(c);
   ClearSounds();
 }
 

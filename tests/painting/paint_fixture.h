@@ -27,6 +27,7 @@
 #include "platform/gfx/material.h"
 #include "platform/gfx/texture.h"
 #include "platform/store/preference_store.h"
+#include "support/draw_manager_access.h"
 #include "support/engine_fixture.h"
 #include "support/temp_dir.h"
 

@@ -69,7 +69,7 @@ TEST_F(PaletteTest, AClickRaisesTheChosenSwatchAloneAndPaintsWithItsColour) {
   Settle();
   EXPECT_EQ(SelectedFlags(brush), OnlyAt(5, 3));
   ExpectRaisedAlone(Heights(brush), 3);
-  EXPECT_EQ(d.color_, TestColours()[3]);
+  EXPECT_EQ(d.color_(), TestColours()[3]);
   EXPECT_EQ(sounds(), (std::vector<std::string>{"click_2"}));
   EXPECT_EQ(PanelX(), 0) << "a colour choice with the brush slides the size panel in";
 
@@ -83,21 +83,21 @@ TEST_F(PaletteTest, ClickingTheSelectedSwatchOnlyLeavesZoom) {
   platform::SceneObject* brush = d.BrushParent;
   const auto before = Heights(brush);
   const platform::Color elsewhere{0.5f, 0.5f, 0.5f, 1};
-  d.color_ = elsewhere;
-  d.mode = Mode::Zoom;
+  d.SetColor(elsewhere);
+  d.SetMode(Mode::Zoom);
   ClearSounds();
   ClickOn(Swatch(brush, 0));
   Settle();
-  EXPECT_EQ(d.mode, Mode::Draw);
+  EXPECT_EQ(d.mode(), Mode::Draw);
   EXPECT_TRUE(sounds().empty());
   EXPECT_EQ(Heights(brush), before);
-  EXPECT_EQ(d.color_, elsewhere);
+  EXPECT_EQ(d.color_(), elsewhere);
   EXPECT_EQ(SelectedFlags(brush), OnlyAt(5, 0));
 
-  d.mode = Mode::Zoom;
+  d.SetMode(Mode::Zoom);
   ClickOn(Swatch(brush, 2));
-  EXPECT_EQ(d.mode, Mode::Draw) << "any swatch leaves zoom";
-  EXPECT_EQ(d.color_, TestColours()[2]);
+  EXPECT_EQ(d.mode(), Mode::Draw) << "any swatch leaves zoom";
+  EXPECT_EQ(d.color_(), TestColours()[2]);
 }
 
 TEST_F(PaletteTest, APaletteShownForTheFirstTimeSelectsItsFirstSwatchAfterTheToolSound) {
@@ -107,7 +107,7 @@ TEST_F(PaletteTest, APaletteShownForTheFirstTimeSelectsItsFirstSwatchAfterTheToo
   EXPECT_EQ(sounds(), (std::vector<std::string>{"fill_mode", "click_2"}));
   EXPECT_EQ(SelectedFlags(d.FillParent), OnlyAt(5, 0));
   ExpectRaisedAlone(Heights(d.FillParent), 0);
-  EXPECT_EQ(d.color_, TestColours()[0]);
+  EXPECT_EQ(d.color_(), TestColours()[0]);
 
   d.Brush();
   Frames(1);
@@ -123,17 +123,17 @@ TEST_F(PaletteTest, FillAndBrushEachKeepTheirOwnColour) {
   d.Fill();
   Settle();
   ClickOn(Swatch(d.FillParent, 2));
-  EXPECT_EQ(d.color_, colours[2]);
+  EXPECT_EQ(d.color_(), colours[2]);
   EXPECT_EQ(PanelX(), kPanelWidth) << "a colour choice with the fill tool leaves the size panel out";
   d.Brush();
-  EXPECT_EQ(d.color_, colours[0]);
+  EXPECT_EQ(d.color_(), colours[0]);
   ClickOn(Swatch(d.BrushParent, 4));
   d.Fill();
-  EXPECT_EQ(d.color_, colours[2]);
+  EXPECT_EQ(d.color_(), colours[2]);
   d.ColorMode(true);
-  EXPECT_EQ(d.color_, colours[2]) << "switching the kind keeps the fill colour";
+  EXPECT_EQ(d.color_(), colours[2]) << "switching the kind keeps the fill colour";
   d.Brush();
-  EXPECT_EQ(d.color_, colours[4]);
+  EXPECT_EQ(d.color_(), colours[4]);
   EXPECT_EQ(SelectedFlags(d.FillParent), OnlyAt(5, 2));
   EXPECT_EQ(SelectedFlags(d.BrushParent), OnlyAt(5, 4));
 }
@@ -198,11 +198,11 @@ TEST_F(PaletteTest, RaisedSwatchKeepsItsHeightFramesLater) {
 }
 
 TEST_F(PaletteTest, AClickWithNoPaintScreenDoesNothing) {
-  DrawManager* saved = DrawManager::instance;
+  tintora::PaintControls* saved = tintora::PaintControls::current;
   auto* swatch = Swatch(dm().BrushParent, 3).GetComponent<tintora::SelectColor>();
-  DrawManager::instance = nullptr;
+  tintora::PaintControls::current = nullptr;
   swatch->Click(nullptr);
-  DrawManager::instance = saved;
+  tintora::PaintControls::current = saved;
   EXPECT_FALSE(swatch->Selected);
   EXPECT_EQ(SelectedFlags(dm().BrushParent), OnlyAt(5, 0));
 }
@@ -261,7 +261,7 @@ TEST_F(EmptyListsTest, LocksAndGreysTheirToolButtonsAndTheirModesDoNothing) {
   d.PatternMode();
   Settle();
   EXPECT_TRUE(sounds().empty());
-  EXPECT_EQ(d.playMode, tintora::PlayMode::Paint);
+  EXPECT_EQ(d.playMode(), tintora::PlayMode::Paint);
   EXPECT_EQ(Content(), d.BrushParent);
   EXPECT_EQ(d.StickerParent->childCount(), 0u);
   EXPECT_EQ(PlayModeParam(), 0);
@@ -272,7 +272,7 @@ TEST_F(EmptyListsTest, LocksAndGreysTheirToolButtonsAndTheirModesDoNothing) {
   platform::PointerEventData press;
   sticker->OnPointerDown(press);
   Frames(3);
-  EXPECT_EQ(d.playMode, tintora::PlayMode::Paint);
+  EXPECT_EQ(d.playMode(), tintora::PlayMode::Paint);
 }
 
 }  // namespace

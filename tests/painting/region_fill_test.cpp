@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -59,14 +61,18 @@ Picture FromGrid(const std::vector<std::string>& rows) {
 
 // The mask as rows top row first: X in the region, - elsewhere, ? for a
 // pixel that is neither white nor transparent.
+// A mask as rows of X (in the region), - (outside) and ? (neither), top row
+// first: one byte a pixel (255, 0) or, for the reference, RGBA pixels
+// (white, transparent).
 std::vector<std::string> MaskGrid(std::span<const std::uint8_t> mask, TextureDimensions dims) {
+  const std::size_t channels = mask.size() / static_cast<std::size_t>(dims.PixelCount());
   std::vector<std::string> rows;
   for (int y = dims.h - 1; y >= 0; --y) {
     std::string row;
     for (int x = 0; x < dims.w; ++x) {
-      const std::uint8_t* px = mask.data() + (static_cast<std::size_t>(y) * dims.w + x) * 4;
-      const bool white = px[0] == 255 && px[1] == 255 && px[2] == 255 && px[3] == 255;
-      const bool clear = px[0] == 0 && px[1] == 0 && px[2] == 0 && px[3] == 0;
+      const std::uint8_t* px = mask.data() + (static_cast<std::size_t>(y) * dims.w + x) * channels;
+      const bool white = std::all_of(px, px + channels, [](std::uint8_t c) { return c == 255; });
+      const bool clear = std::all_of(px, px + channels, [](std::uint8_t c) { return c == 0; });
       row += white ? 'X' : clear ? '-' : '?';
     }
     rows.push_back(row);
@@ -74,12 +80,25 @@ std::vector<std::string> MaskGrid(std::span<const std::uint8_t> mask, TextureDim
   return rows;
 }
 
+// The reference's RGBA mask as one byte a pixel; a pixel that is neither
+// white nor transparent becomes 1, which no fill writes.
+std::vector<std::uint8_t> SingleChannel(const std::vector<std::uint8_t>& rgba) {
+  std::vector<std::uint8_t> out(rgba.size() / 4);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const std::uint8_t* px = &rgba[i * 4];
+    const bool white = px[0] == 255 && px[1] == 255 && px[2] == 255 && px[3] == 255;
+    const bool clear = px[0] == 0 && px[1] == 0 && px[2] == 0 && px[3] == 0;
+    out[i] = white ? 255 : clear ? 0 : 1;
+  }
+  return out;
+}
+
 // The bounding box of the white pixels of a mask.
 PixelBox BoxOfMask(std::span<const std::uint8_t> mask, TextureDimensions dims) {
   PixelBox box;
   for (int y = 0; y < dims.h; ++y) {
     for (int x = 0; x < dims.w; ++x) {
-      if (mask[(static_cast<std::size_t>(y) * dims.w + x) * 4 + 3] == 255) box = Union(box, PixelBox{x, y, x, y});
+      if (mask[static_cast<std::size_t>(y) * dims.w + x] == 255) box = Union(box, PixelBox{x, y, x, y});
     }
   }
   return box;
@@ -356,8 +375,8 @@ TEST(RegionFillAgainstReference, RandomPicturesGiveIdenticalMasks) {
       const Vec2 to{RandomCoordinate(rng, dims.w), RandomCoordinate(rng, dims.h)};
       reference.FillMask(from, to);
       const PixelBox box = fill.FillMask(map, from);
-      ASSERT_TRUE(std::equal(fill.Mask().begin(), fill.Mask().end(), reference.MaskPixels().begin(),
-                             reference.MaskPixels().end()))
+      const std::vector<std::uint8_t> expected = SingleChannel(reference.MaskPixels());
+      ASSERT_TRUE(std::equal(fill.Mask().begin(), fill.Mask().end(), expected.begin(), expected.end()))
           << "picture " << n << " " << dims.w << "x" << dims.h << " tolerance " << tolerance << " from " << from.x
           << "," << from.y;
       ASSERT_EQ(box, BoxOfMask(fill.Mask(), dims));
@@ -389,8 +408,8 @@ TEST(RegionFillAgainstReference, ShippedPicturesGiveIdenticalMasks) {
         if (k == 1) from.x = static_cast<float>(dims.w) - 0.5f;        // column w-1
         reference.FillMask(from, from);
         fill.FillMask(map, from);
-        ASSERT_TRUE(std::equal(fill.Mask().begin(), fill.Mask().end(), reference.MaskPixels().begin(),
-                               reference.MaskPixels().end()))
+        const std::vector<std::uint8_t> expected = SingleChannel(reference.MaskPixels());
+        ASSERT_TRUE(std::equal(fill.Mask().begin(), fill.Mask().end(), expected.begin(), expected.end()))
             << file << " tolerance " << tolerance << " from " << from.x << "," << from.y;
       }
     }

@@ -88,17 +88,17 @@ TEST_P(ToolsTransitionTest, SetsModesMaterialsPaletteSizeAndPanel) {
     Apply(d, op);
     Settle();
   }
-  d.mode = Mode::Zoom;
+  d.SetMode(Mode::Zoom);
   ClearSounds();
   Apply(d, t.entry);
   Settle();
 
   ASSERT_FALSE(sounds().empty());
   EXPECT_EQ(sounds().front(), t.sound);
-  EXPECT_EQ(d.drawMode, t.drawMode);
-  EXPECT_EQ(d.playMode, t.playMode);
-  EXPECT_EQ(d.mode, Mode::Draw) << "choosing a tool leaves zoom mode";
-  EXPECT_EQ(d.colorsMode, t.colorsMode);
+  EXPECT_EQ(d.drawMode(), t.drawMode);
+  EXPECT_EQ(d.playMode(), t.playMode);
+  EXPECT_EQ(d.mode(), Mode::Draw) << "choosing a tool leaves zoom mode";
+  EXPECT_EQ(d.colorsMode(), t.colorsMode);
   EXPECT_EQ(PlayModeParam(), t.playParam);
   EXPECT_EQ(IsGlitterParam(), t.glitterParam);
   platform::SceneObject* palettes[] = {d.FillParent, d.BrushParent, d.StickerParent, d.PatternParent};
@@ -106,7 +106,7 @@ TEST_P(ToolsTransitionTest, SetsModesMaterialsPaletteSizeAndPanel) {
   EXPECT_EQ(Content(), expected);
   for (platform::SceneObject* p : {d.FillParent, d.BrushParent, d.PenParent, d.StickerParent, d.PatternParent})
     EXPECT_EQ(p->activeSelf(), p == expected) << p->name() << ": only the palette on show is active";
-  EXPECT_EQ(d.BrushSize_, t.size);
+  EXPECT_EQ(d.BrushSize_(), t.size);
   EXPECT_EQ(slider_->interactable, t.sliderInput);
   EXPECT_EQ(PanelX(), t.panelIn ? 0.f : kPanelWidth);
   const std::vector<bool> flags = SelectedFlags(expected);
@@ -128,17 +128,17 @@ TEST_F(ToolsTest, ShowingThePanelResetsToBrushWithGlitterAndASelectedBrushSwatch
   Frames(1);
   panel_->SetActive(true);
   Settle();
-  EXPECT_EQ(d.drawMode, DrawMode::Brush);
-  EXPECT_EQ(d.playMode, PlayMode::Paint);
-  EXPECT_EQ(d.colorsMode, ColorsMode::Glitter);
+  EXPECT_EQ(d.drawMode(), DrawMode::Brush);
+  EXPECT_EQ(d.playMode(), PlayMode::Paint);
+  EXPECT_EQ(d.colorsMode(), ColorsMode::Glitter);
   EXPECT_EQ(PlayModeParam(), 0);
   EXPECT_EQ(IsGlitterParam(), 1);
   EXPECT_TRUE(glitter_->isOn());
   EXPECT_FALSE(colors_->isOn());
   EXPECT_EQ(Content(), d.BrushParent);
   EXPECT_EQ(SelectedFlags(d.BrushParent), (std::vector<bool>{true, false, false, false, false}));
-  EXPECT_EQ(d.color_, TestColours()[0]);
-  EXPECT_EQ(d.BrushSize_, kSlider);
+  EXPECT_EQ(d.color_(), TestColours()[0]);
+  EXPECT_EQ(d.BrushSize_(), kSlider);
   EXPECT_EQ(PanelX(), 0);
 }
 
@@ -146,16 +146,16 @@ TEST_F(ToolsTest, SwitchesOffDoNothing) {
   DrawManager& d = dm();
   d.Fill();
   Settle();
-  d.mode = Mode::Zoom;
-  d.BrushSize_ = 5;
+  d.SetMode(Mode::Zoom);
+  d.SetBrushSize(5);
   ClearSounds();
   d.GlitterMode(false);
   d.ColorMode(false);
   Settle();
   EXPECT_TRUE(sounds().empty());
-  EXPECT_EQ(d.mode, Mode::Zoom);
-  EXPECT_EQ(d.BrushSize_, 5);
-  EXPECT_EQ(d.colorsMode, ColorsMode::Glitter);
+  EXPECT_EQ(d.mode(), Mode::Zoom);
+  EXPECT_EQ(d.BrushSize_(), 5);
+  EXPECT_EQ(d.colorsMode(), ColorsMode::Glitter);
   EXPECT_EQ(PlayModeParam(), 0);
   EXPECT_EQ(IsGlitterParam(), 1);
   EXPECT_EQ(Content(), d.FillParent);
@@ -169,8 +169,8 @@ TEST_F(ToolsTest, TheSwitchesThroughTheirGroupChangeTheKindAndKeepTheTool) {
   colors_->SetIsOn(true);  // the group switches Glitter off, which does nothing
   Settle();
   EXPECT_FALSE(glitter_->isOn());
-  EXPECT_EQ(d.colorsMode, ColorsMode::Colors);
-  EXPECT_EQ(d.drawMode, DrawMode::Fill);
+  EXPECT_EQ(d.colorsMode(), ColorsMode::Colors);
+  EXPECT_EQ(d.drawMode(), DrawMode::Fill);
   EXPECT_EQ(PlayModeParam(), 1);
   EXPECT_EQ(IsGlitterParam(), 0);
   EXPECT_TRUE(AnimatorOf(d.toolsButton.Fill).GetBool("Selected")) << "the fill button is shown as selected again";
@@ -180,17 +180,17 @@ TEST_F(ToolsTest, TheSwitchesThroughTheirGroupChangeTheKindAndKeepTheTool) {
 
 TEST_F(ToolsTest, BeforeAToolIsChosenAKindSwitchChangesOnlyTheKind) {
   DrawManager& d = dm();
-  d.drawMode = DrawMode::Pen;
-  d.BrushSize_ = 5;
+  tintora::DrawManagerTestAccess::SetDrawMode(d, DrawMode::Pen);
+  d.SetBrushSize(5);
   slider_->interactable = false;
   ClearSounds();
   d.ColorMode(true);
   Settle();
   EXPECT_EQ(sounds(), (std::vector<std::string>{"color_mode"}));
-  EXPECT_EQ(d.colorsMode, ColorsMode::Colors);
+  EXPECT_EQ(d.colorsMode(), ColorsMode::Colors);
   EXPECT_EQ(PlayModeParam(), 1);
   EXPECT_EQ(IsGlitterParam(), 0);
-  EXPECT_EQ(d.BrushSize_, 5);
+  EXPECT_EQ(d.BrushSize_(), 5);
   EXPECT_FALSE(slider_->interactable);
   EXPECT_EQ(Content(), d.BrushParent);
   EXPECT_EQ(d.PenParent->childCount(), TestColours().size()) << "the pen palette is built but never shown";
@@ -199,26 +199,25 @@ TEST_F(ToolsTest, BeforeAToolIsChosenAKindSwitchChangesOnlyTheKind) {
 
 TEST_F(ToolsTest, FillUsesTheWholeLayerAsItsSize) {
   DrawManager& d = dm();
-  d.TextureDimensions = {1024, 768};
   d.Fill();
-  EXPECT_EQ(d.BrushSize_, 786432);
+  EXPECT_EQ(d.BrushSize_(), kW * kH);
 }
 
 TEST_F(ToolsTest, StickersForceSize30AndBrushBringsBackTheSlider) {
   DrawManager& d = dm();
   slider_->SetValue(44);
   d.StickerMode();
-  EXPECT_EQ(d.BrushSize_, 30);
+  EXPECT_EQ(d.BrushSize_(), 30);
   d.Brush();
-  EXPECT_EQ(d.BrushSize_, 44);
+  EXPECT_EQ(d.BrushSize_(), 44);
 }
 
 TEST_F(ToolsTest, TheSliderTruncatesItsValue) {
   DrawManager& d = dm();
   slider_->SetValue(7.9f);
-  EXPECT_EQ(d.BrushSize_, 7);
+  EXPECT_EQ(d.BrushSize_(), 7);
   slider_->SetValue(59.99f);
-  EXPECT_EQ(d.BrushSize_, 59);
+  EXPECT_EQ(d.BrushSize_(), 59);
 }
 
 TEST_F(ToolsTest, APresetSetsTheSizeMovesTheSliderAndSlidesThePanelOut) {
@@ -229,7 +228,7 @@ TEST_F(ToolsTest, APresetSetsTheSizeMovesTheSliderAndSlidesThePanelOut) {
   ResetTriggers();
   ClearSounds();
   d.SizeValue(25);
-  EXPECT_EQ(d.BrushSize_, 25);
+  EXPECT_EQ(d.BrushSize_(), 25);
   EXPECT_EQ(slider_->value(), 25);
   Settle();
   EXPECT_EQ(PanelX(), kPanelWidth);
@@ -239,7 +238,27 @@ TEST_F(ToolsTest, APresetSetsTheSizeMovesTheSliderAndSlidesThePanelOut) {
   // Whatever the slider is at, a preset's own size is what paints.
   d.SizeValue(90);  // beyond the slider's range
   EXPECT_EQ(slider_->value(), 60);
-  EXPECT_EQ(d.BrushSize_, 60) << "the slider's listener writes its (clamped) value last";
+  EXPECT_EQ(d.BrushSize_(), 60) << "the slider's listener writes its (clamped) value last";
+}
+
+// The sound of a touch-down on the picture is the tool's: a fill and a
+// sticker stamp sound alike, a brush and a pattern stroke alike.
+TEST_F(ToolsTest, ATouchDownSoundsAsItsToolDoes) {
+  struct Case {
+    Op tool;
+    const char* sound;
+  };
+  for (const Case c : {Case{Op::Brush, "brush"}, Case{Op::Fill, "fill"}, Case{Op::Sticker, "fill"},
+                       Case{Op::Pattern, "brush"}}) {
+    SCOPED_TRACE(c.sound);
+    Apply(dm(), Op::Brush);
+    Apply(dm(), c.tool);
+    Settle();
+    ClearSounds();
+    Down({20, 20});
+    Up({20, 20});
+    EXPECT_EQ(sounds(), (std::vector<std::string>{c.sound, "finish_drawing"}));
+  }
 }
 
 TEST_F(ToolsTest, ToolButtonsRunTheirToolThroughTheirClickAction) {
@@ -248,7 +267,7 @@ TEST_F(ToolsTest, ToolButtonsRunTheirToolThroughTheirClickAction) {
   button->onClick().AddListener([&d] { d.Fill(); });
   button->Press();
   Frames(2);  // the click action runs 0.1 s after the press
-  EXPECT_EQ(d.drawMode, DrawMode::Fill);
+  EXPECT_EQ(d.drawMode(), DrawMode::Fill);
   EXPECT_EQ(Content(), d.FillParent);
 }
 
@@ -259,16 +278,16 @@ class BareToolsTest : public PaintTest {};
 TEST_F(BareToolsTest, ActionsWithoutAToolBarSetTheModesAndNothingFails) {
   DrawManager& d = dm();
   d.Fill();
-  EXPECT_EQ(d.drawMode, DrawMode::Fill);
-  EXPECT_EQ(d.BrushSize_, kPixels);
+  EXPECT_EQ(d.drawMode(), DrawMode::Fill);
+  EXPECT_EQ(d.BrushSize_(), kPixels);
   d.Brush();
   d.ColorMode(true);
   d.GlitterMode(true);
   d.SizeValue(9);
-  EXPECT_EQ(d.BrushSize_, 9);
+  EXPECT_EQ(d.BrushSize_(), 9);
   d.StickerMode();
   d.PatternMode();
-  EXPECT_EQ(d.playMode, PlayMode::Paint) << "no sticker or pattern palette to show";
+  EXPECT_EQ(d.playMode(), PlayMode::Paint) << "no sticker or pattern palette to show";
   d.MakeTools();
   Frames(2);
 }

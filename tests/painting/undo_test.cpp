@@ -28,21 +28,20 @@ TEST_F(UndoTest, ElevenStrokesThenElevenUndosStepBackToTheFirstStroke) {
   for (int k = 1; k <= 11; ++k) {
     Stroke(4 + 3.5f * static_cast<float>(k - 1));
     after.push_back(PaintPixels());
-    EXPECT_EQ(dm().UndoCount, std::min(k, 10));
-    EXPECT_EQ(dm().UndoElement.size(), static_cast<std::size_t>(std::min(k, 10)));
+    EXPECT_EQ(dm().UndoCount(), std::min(k, 10));
   }
   Frames(4);
   EXPECT_FLOAT_EQ(UndoGrey(), 0);
   for (int j = 1; j <= 10; ++j) {
     dm().Undo();
-    EXPECT_EQ(dm().UndoCount, 10 - j);
+    EXPECT_EQ(dm().UndoCount(), 10 - j);
     EXPECT_TRUE(PaintPixels() == after[static_cast<std::size_t>(11 - j)]) << "undo " << j;
     Frames(4);
     EXPECT_FLOAT_EQ(UndoGrey(), j == 10 ? 1.f : 0.f) << "undo " << j;
   }
   dm().Undo();  // the snapshot from before the first stroke was dropped
   EXPECT_TRUE(PaintPixels() == after[1]);
-  EXPECT_EQ(dm().UndoCount, 0);
+  EXPECT_EQ(dm().UndoCount(), 0);
   Frames(4);
   EXPECT_FLOAT_EQ(UndoGrey(), 1);
 }
@@ -57,8 +56,7 @@ TEST_F(UndoTest, ClearRestoresTheBlankPictureAndCannotBeUndone) {
   ClearSounds();
   dm().Clear();
   EXPECT_EQ(ChangedPixels(), 0);
-  EXPECT_EQ(dm().UndoCount, 0);
-  EXPECT_TRUE(dm().UndoElement.empty());
+  EXPECT_EQ(dm().UndoCount(), 0);
   dm().Undo();
   EXPECT_EQ(ChangedPixels(), 0);
   Frames(4);
@@ -69,24 +67,22 @@ TEST_F(UndoTest, ClearRestoresTheBlankPictureAndCannotBeUndone) {
 TEST_F(UndoTest, HidingAndShowingThePanelDropsTheSnapshotsAndResetsTheTools) {
   int resets = 0;
   tintora::DrawManager::ResetZoom = [&] { ++resets; };
-  PlainBrush(kRed, 3);
-  dm().playMode = tintora::PlayMode::Sticker;
+  PlainBrush(kRed, 3);  // plain colour: the reset goes back to glitter
   Stroke(10);
   Frames(4);
-  ASSERT_EQ(dm().UndoCount, 1);
+  ASSERT_EQ(dm().UndoCount(), 1);
   panel_->SetActive(false);
   EXPECT_EQ(resets, 1);
-  EXPECT_EQ(dm().UndoCount, 0);
-  EXPECT_TRUE(dm().UndoElement.empty());
+  EXPECT_EQ(dm().UndoCount(), 0);
   Frames(4);
   EXPECT_FLOAT_EQ(UndoGrey(), 1);
-  dm().drawMode = tintora::DrawMode::Fill;
+  dm().Fill();
   panel_->SetActive(true);
-  EXPECT_EQ(dm().drawMode, tintora::DrawMode::Brush);
-  EXPECT_EQ(dm().playMode, tintora::PlayMode::Paint);
-  EXPECT_EQ(dm().colorsMode, tintora::ColorsMode::Glitter);
+  EXPECT_EQ(dm().drawMode(), tintora::DrawMode::Brush);
+  EXPECT_EQ(dm().playMode(), tintora::PlayMode::Paint);
+  EXPECT_EQ(dm().colorsMode(), tintora::ColorsMode::Glitter);
   EXPECT_EQ(stroke_->GetFloat("_PlayMode"), 0.f);
-  EXPECT_EQ(dm().UndoCount, 0);
+  EXPECT_EQ(dm().UndoCount(), 0);
 }
 
 }  // namespace

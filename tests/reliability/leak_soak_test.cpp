@@ -180,8 +180,8 @@ TEST_F(LeakSoakTest, PaintingUndoingFinishingAndClearingKeepTheGpuObjectsAndMemo
   Frames(kFadeFrames);
   tintora::DrawManager* dm = tintora::DrawManager::instance;
   ASSERT_NE(dm, nullptr);
-  ASSERT_TRUE(dm->Drawing) << "picture 0 did not open";
-  ASSERT_EQ(dm->TextureDimensions, (tintora::TextureDimensions{1080, 1500}));
+  ASSERT_TRUE(dm->Drawing()) << "picture 0 did not open";
+  ASSERT_EQ(dm->surface().dimensions(), (tintora::TextureDimensions{1080, 1500}));
   platform::SceneObject* sharePanel = engine().scenes().active().Find("Canvas/SharePanel");
   ASSERT_NE(sharePanel, nullptr);
 
@@ -201,19 +201,19 @@ TEST_F(LeakSoakTest, PaintingUndoingFinishingAndClearingKeepTheGpuObjectsAndMemo
     peak.targets = std::max(peak.targets, now.targets);
   };
   auto paint = [&] {
-    const int before = dm->UndoCount;
+    const int before = dm->UndoCount();
     const Vec2 a = point(), b = near(a), c = near(b);
     Stroke(a, b, c);
     ++strokes;
     // Each stroke on the picture takes a snapshot (the stack keeps ten).
-    if (dm->UndoCount == std::min(before + 1, tintora::DrawManager::kMaxUndo)) ++painted;
+    if (dm->UndoCount() == std::min(before + 1, tintora::DrawManager::kMaxUndo)) ++painted;
     notePeak();
   };
   auto undo = [&] {
-    const int before = dm->UndoCount;
+    const int before = dm->UndoCount();
     Tap("Canvas/PaintPanel/TopBar/Undo");
     ++undos;
-    EXPECT_EQ(dm->UndoCount, std::max(0, before - 1)) << "undo " << undos;
+    EXPECT_EQ(dm->UndoCount(), std::max(0, before - 1)) << "undo " << undos;
     notePeak();
   };
   auto finishAndClear = [&] {
@@ -225,7 +225,7 @@ TEST_F(LeakSoakTest, PaintingUndoingFinishingAndClearingKeepTheGpuObjectsAndMemo
     ASSERT_FALSE(sharePanel->activeInHierarchy()) << "the share panel did not close";
     Tap("Canvas/PaintPanel/TopBar/Trash");
     ++clears;
-    EXPECT_EQ(dm->UndoCount, 0);
+    EXPECT_EQ(dm->UndoCount(), 0);
     notePeak();
   };
   auto open = [&](int id) {
@@ -236,7 +236,7 @@ TEST_F(LeakSoakTest, PaintingUndoingFinishingAndClearingKeepTheGpuObjectsAndMemo
     Frames(kFadeFrames);
     ++opened;
     EXPECT_EQ(tintora::GameManager::instance->SelectedImageID(), id);
-    EXPECT_EQ(dm->UndoCount, 0);
+    EXPECT_EQ(dm->UndoCount(), 0);
     EXPECT_FALSE(std::equal(outline.begin(), outline.end(), dm->OrigiPixels_().begin(), dm->OrigiPixels_().end()))
         << "picture " << id << " did not replace the outline copy";
     notePeak();

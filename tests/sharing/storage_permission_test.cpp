@@ -7,6 +7,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "share_fixture.h"
+#include "support/draw_manager_access.h"
 #include "sharing/permissions_rationale_dialog.h"
 #include "sharing/sd_storage_test.h"
 
@@ -26,7 +27,7 @@ class StoragePrompt : public share_test::ShareTest {
     check_ = &panel_->AddChild("StorageCheck").AddComponent<SDStorageTest>();
     // The paint screen with a finished artwork and its permission panel.
     dm_ = &scene().CreateObject("Paint").AddComponent<tintora::DrawManager>();
-    dm_->ShareTexture = Artwork();
+    tintora::DrawManagerTestAccess::SetShareTexture(*dm_, Artwork());
     dm_->PermessionPanel = &scene().CreateObject("PermessionPanel");
     Step(1);
   }

@@ -1,7 +1,8 @@
-// The stroke material. Pass 0 is drawn as row lines in the paint layer's
-// pixel space (0..w, 0..h) and decides, for each covered pixel, what the
+// The stroke material. Pass 0 is drawn over rectangles of rows in the paint
+// layer's pixel space (0..w, 0..h) and decides, for each covered pixel, what the
 // current tool lays down there:
-//   - only inside the region mask "_MaskTex" (white in the region) and
+//   - only inside the region mask "_MaskTex" (red 1 in the region: a
+//     single-channel mask) and
 //     within "_Rad" texels of the segment "_From" -> "_To" (texel space,
 //     "_Size" = (w, h)), with a one-texel soft edge;
 //   - "_PlayMode" 0: glitter of "_Color" (a metallic sheen, fine flakes of
@@ -132,7 +133,7 @@ vec3 pattern(vec2 p) {
 void main() {
   vec2 p = gl_FragCoord.xy;
   vec2 uv = p / _Size.xy;
-  if (texture(_MaskTex, uv).a < 0.5) discard;
+  if (texture(_MaskTex, uv).r < 0.5) discard;
   vec3 line = texture(_OutlineTex, uv).rgb;
   float lightness = dot(line, vec3(0.299, 0.587, 0.114));
   vec4 paint;

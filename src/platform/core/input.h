@@ -1,5 +1,5 @@
 // Pointer, touch, wheel and key state for the current frame. Events arrive
-// from SDL (input_sdl.cpp) or are injected by tests and scripts through the
+// from SDL (window_events.cpp) or are injected by tests and scripts through the
 // same Queue call, and take effect at the start of the next frame.
 //
 // Positions are screen pixels with (0, 0) at the bottom-left of the window,

@@ -1,6 +1,8 @@
 #include "platform/gfx/material.h"
 
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <sstream>
 
 #include "platform/core/asset_folder.h"
@@ -53,19 +55,60 @@ std::unique_ptr<Material> Material::Clone() const {
 
 int Material::passCount() const { return shader_->passCount(); }
 
+void Material::WarnUndeclared(std::string_view name) const {
+  if (shader_->Declares(name)) return;
+  // Once per shader file and name: materials are made and cloned by the dozen.
+  static std::mutex mutex;
+  static std::set<std::pair<std::string, std::string>> warned;
+  {
+    std::lock_guard lock(mutex);
+    if (!warned.emplace(name_, std::string(name)).second) return;
+  }
+  log::Warn("gfx.unknown_parameter", name_ + " declares no parameter \"" + std::string(name) +
+                                         "\"; the value is kept but never reaches the shader (check the name "
+                                         "against the shader's #property and uniform lines)");
+}
+
+Material::Value& Material::Slot(std::string_view name, PropertyType type) {
+  auto it = values_.find(name);
+  if (it == values_.end()) {
+    WarnUndeclared(name);
+    Value v;
+    v.type = type;
+    if (const ShaderProperty* p = shader_->FindProperty(name); p && type != PropertyType::Texture) v.vector = p->value;
+    it = values_.emplace(std::string(name), v).first;
+  }
+  it->second.type = type;
+  return it->second;
+}
+
 void Material::SetTexture(std::string_view name, const TextureSource* texture) {
-  Value v;
-  v.type = PropertyType::Texture;
-  v.texture = texture ? texture->sourceId() : 0;
-  values_.insert_or_assign(std::string(name), v);
+  Slot(name, PropertyType::Texture).texture = texture ? texture->sourceId() : 0;
 }
 
 void Material::SetFloat(std::string_view name, float value) {
-  values_.insert_or_assign(std::string(name), Value{PropertyType::Float, {value, 0, 0, 0}, 0});
+  Slot(name, PropertyType::Float).vector = {value, 0, 0, 0};
 }
 
-void Material::SetVector(std::string_view name, Vec4 value) {
-  values_.insert_or_assign(std::string(name), Value{PropertyType::Vector, value, 0});
+void Material::SetVector(std::string_view name, Vec4 value) { Slot(name, PropertyType::Vector).vector = value; }
+
+FloatParam Material::Float(std::string_view name) { return FloatParam(&Slot(name, PropertyType::Float)); }
+VectorParam Material::Vector(std::string_view name) { return VectorParam(&Slot(name, PropertyType::Vector)); }
+TextureParam Material::Texture(std::string_view name) { return TextureParam(&Slot(name, PropertyType::Texture)); }
+
+template <>
+void MaterialParam<float>::Set(float value) const {
+  if (slot_) slot_->vector = {value, 0, 0, 0};
+}
+
+template <>
+void MaterialParam<Vec4>::Set(Vec4 value) const {
+  if (slot_) slot_->vector = value;
+}
+
+template <>
+void MaterialParam<const TextureSource*>::Set(const TextureSource* texture) const {
+  if (slot_) slot_->texture = texture ? texture->sourceId() : 0;
 }
 
 const Material::Value* Material::Find(std::string_view name) const {

@@ -2,13 +2,20 @@
 // format) and named parameters of type texture, float and four-float vector.
 // Parameters live on the material and reach GL when it draws, so many
 // materials (Clone) share one compiled shader with their own values. A
-// parameter the shader does not declare is kept and ignored by GL; one the
+// parameter the shader does not declare is kept but GL never sees it, so
+// setting one logs the warning "gfx.unknown_parameter" (once per shader and
+// name: a misspelt name shows, a loop does not flood the log). One the
 // material has no value for takes the #property default, else zero (a
 // texture: white).
 //
 //   auto m = Material::Load("engine/blit");   // assets/shaders/engine/blit.shader
 //   m->SetFloat("_Rad", 12);
 //   Graphics::Blit(src, dst.get(), m.get());
+//
+// Code that sets the same parameters at every draw resolves them once into
+// typed handles, which set the value without a lookup by name:
+//   platform::FloatParam rad = m->Float("_Rad");
+//   rad.Set(12);
 #pragma once
 
 #include <map>
@@ -25,6 +32,13 @@ namespace platform {
 
 class Shader;
 struct PassBinding;
+class Material;
+
+template <typename T>
+class MaterialParam;
+using FloatParam = MaterialParam<float>;
+using VectorParam = MaterialParam<Vec4>;
+using TextureParam = MaterialParam<const TextureSource*>;
 
 class Material {
  public:
@@ -57,6 +71,11 @@ class Material {
   std::optional<Vec4> GetVector(std::string_view name) const;
   // True when the shader declares the name (a #property or a uniform).
   bool HasProperty(std::string_view name) const;
+  // Typed handles of parameters (an undeclared name warns as Set* does);
+  // the parameter takes its declared default until a value is set.
+  FloatParam Float(std::string_view name);
+  VectorParam Vector(std::string_view name);
+  TextureParam Texture(std::string_view name);
 
   // Makes pass `pass` the material of the next immediate-mode batch
   // (GL::Begin .. GL::End). Its parameters are read when the batch draws.
@@ -76,6 +95,8 @@ class Material {
   bool Resolve(int pass, const DrawContext& ctx, PassBinding& out) const;
 
  private:
+  template <typename T>
+  friend class MaterialParam;
   struct Value {
     PropertyType type = PropertyType::Float;
     Vec4 vector;
@@ -83,11 +104,38 @@ class Material {
   };
   Material() = default;
   const Value* Find(std::string_view name) const;
+  // The slot of `name` (kept by std::map at a stable address), made with
+  // the declared default when missing; warns when the shader lacks the name.
+  Value& Slot(std::string_view name, PropertyType type);
+  void WarnUndeclared(std::string_view name) const;
   const TextureSource* TextureFor(std::string_view name, const DrawContext& ctx) const;
 
   std::shared_ptr<const Shader> shader_;  // shared by clones
   std::string name_;
   std::map<std::string, Value, std::less<>> values_;
 };
+
+// A parameter of one material, resolved once (see Material::Float, Vector,
+// Texture). A default-made handle belongs to no material and sets nothing.
+// A handle stays valid as long as its material.
+template <typename T>
+class MaterialParam {
+ public:
+  MaterialParam() = default;
+  void Set(T value) const;
+  explicit operator bool() const { return slot_ != nullptr; }
+
+ private:
+  friend class Material;
+  explicit MaterialParam(Material::Value* slot) : slot_(slot) {}
+  Material::Value* slot_ = nullptr;
+};
+
+template <>
+void MaterialParam<float>::Set(float value) const;
+template <>
+void MaterialParam<Vec4>::Set(Vec4 value) const;
+template <>
+void MaterialParam<const TextureSource*>::Set(const TextureSource* texture) const;
 
 }  // namespace platform

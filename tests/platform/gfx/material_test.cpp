@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "gfx_test_util.h"
 #include "platform/core/log.h"
 #include "platform/gfx/graphics.h"
@@ -118,8 +120,19 @@ TEST_F(MaterialTest, ParametersDefaultsAndClones) {
   EXPECT_EQ(m->GetVector("_Color"), (platform::Vec4{1, 1, 1, 1}));
   EXPECT_EQ(m->GetFloat("_Nothing"), std::nullopt);
 
-  m->SetFloat("_Nothing", 3);  // kept, ignored by GL
+  platform::log::Capture capture;
+  const auto warnings = [&capture] {
+    return std::count_if(capture.records().begin(), capture.records().end(),
+                         [](const platform::log::Record& r) { return r.id == "gfx.unknown_parameter"; });
+  };
+  m->SetFloat("_Nothing", 3);  // kept, ignored by GL, and said so once
   EXPECT_EQ(m->GetFloat("_Nothing"), 3.f);
+  ASSERT_EQ(warnings(), 1);
+  EXPECT_NE(capture.records().back().text.find("\"_Nothing\""), std::string::npos) << capture.records().back().text;
+  m->Clone()->SetFloat("_Nothing", 5);
+  m->SetFloat("_Nothing", 3);
+  m->SetFloat("_Gain", 1);  // declared: no warning
+  EXPECT_EQ(warnings(), 1);
   auto clone = m->Clone();
   clone->SetVector("_Color", {0, 1, 0, 1});
   EXPECT_EQ(m->GetVector("_Color"), (platform::Vec4{1, 1, 1, 1}));
@@ -142,7 +155,11 @@ TEST_F(MaterialTest, FullTargetPassThroughATestShaderUsesEachMaterialsValues) {
   auto m = Material::Load("test/swizzle");
   ASSERT_TRUE(m);
   auto greenOnly = m->Clone();
-  greenOnly->SetVector("_Color", {0, 1, 0, 1});
+  // A handle reads as the declared default until set, and each handle sets
+  // its own material's value.
+  const platform::VectorParam color = greenOnly->Vector("_Color");
+  EXPECT_EQ(greenOnly->GetVector("_Color"), (platform::Vec4{1, 1, 1, 1}));
+  color.Set({0, 1, 0, 1});
   auto rt = RenderTarget::Create({.width = 4, .height = 2});
 
   Graphics::Blit(*src, rt.get(), m.get(), 0);

@@ -1,0 +1,150 @@
+// PaintSurface: the layers, opening a picture, the snapshots and the
+// finished artwork. The strokes are in paint_surface_stroke.cpp.
+#include "painting/paint_surface.h"
+
+#include "platform/gfx/graphics.h"
+#include "platform/gfx/mask_texture.h"
+#include "platform/gfx/material.h"
+#include "platform/gfx/render_target.h"
+#include "platform/gfx/texture.h"
+
+namespace tintora {
+
+using platform::RenderTarget;
+using platform::Texture;
+
+namespace {
+
+// Gives a layer fresh storage of the new size (made on first use).
+void SizeLayer(std::unique_ptr<RenderTarget>& layer, TextureDimensions dims) {
+  if (!layer) {
+    layer = RenderTarget::Create({.width = dims.w, .height = dims.h, .depth = false});
+    return;
+  }
+  layer->Release();
+  layer->Resize(dims.w, dims.h);
+  layer->SetFilter(platform::FilterMode::Bilinear);
+}
+
+}  // namespace
+
+PaintSurface::PaintSurface() = default;
+PaintSurface::~PaintSurface() = default;
+
+bool PaintSurface::Resize(TextureDimensions dims) {
+  dims_ = dims;
+  SizeLayer(outline_, dims);
+  SizeLayer(paint_, dims);
+  // One byte a texel, read texel for texel by the stroke pass: a fill
+  // uploads only the box of texels it changed. A new mask is all zero, the
+  // blank mask.
+  mask_ = platform::MaskTexture::Create(dims.w, dims.h);
+  outlineCopy_.reset();
+  fillable_ = FillableMap();
+  stroking_ = false;
+  DropHistory();
+  params_.outline.Set(outline_.get());
+  params_.mask.Set(mask_.get());
+  return paint_ && outline_;
+}
+
+void PaintSurface::SetStrokeMaterial(std::shared_ptr<platform::Material> material) {
+  stroke_ = std::move(material);
+  params_.Bind(stroke_.get());
+  params_.outline.Set(outline_.get());
+  params_.mask.Set(mask_.get());
+}
+
+std::span<const platform::Color32> PaintSurface::outlinePixels() const {
+  if (!outlineCopy_) return {};
+  return outlineCopy_->pixels();
+}
+
+bool PaintSurface::Open(float darkness) {
+  if (!paint_ || !outline_) return false;
+  const int w = dims_.w, h = dims_.h;
+  RenderTarget::SetActive(outline_.get());
+  outlineCopy_ = Texture::Create({.width = w, .height = h, .mipmaps = false});
+  outlineCopy_->ReadPixels({0, 0, w, h}, 0, 0);
+  outlineCopy_->Apply();
+  RenderTarget::SetActive(nullptr);
+  // Built once per picture: every fill of this picture reads it.
+  fillable_ = FillableMap(outlineCopy_->bytes(), dims_, darkness);
+  stroking_ = false;
+  DropHistory();
+  ShowBlank();
+  return true;
+}
+
+void PaintSurface::ShowBlank() {
+  if (outlineCopy_ && paint_) platform::Graphics::Blit(*outlineCopy_, paint_.get());
+}
+
+void PaintSurface::Show(const platform::TextureSource& image) {
+  if (paint_) platform::Graphics::Blit(image, paint_.get());
+}
+
+// [SECTION] undo, redo and clearing
+
+bool PaintSurface::Undo() {
+  if (!paint_ || undo_.empty()) return false;
+  redo_.Push(*paint_);
+  undo_.Pop(*paint_);
+  return true;
+}
+
+bool PaintSurface::Redo() {
+  if (!paint_ || redo_.empty()) return false;
+  undo_.Push(*paint_);
+  redo_.Pop(*paint_);
+  return true;
+}
+
+void PaintSurface::Clear() {
+  ShowBlank();
+  DropHistory();
+}
+
+void PaintSurface::DropHistory() {
+  undo_.Clear();
+  redo_.Clear();
+}
+
+PaintSurface::History PaintSurface::TakeHistory() {
+  History taken;
+  std::swap(taken.undo, undo_);
+  std::swap(taken.redo, redo_);
+  return taken;
+}
+
+void PaintSurface::RestoreHistory(History history) {
+  undo_ = std::move(history.undo);
+  redo_ = std::move(history.redo);
+}
+
+// [SECTION] output
+
+void PaintSurface::RenderArtwork(platform::Material& final, RenderTarget& into) const {
+  if (!paint_) return;
+  final.SetTexture("_PaintTex", paint_.get());
+  final.SetTexture("_OutlineTex", outline_.get());
+  // The final material reads both layers itself; the source it is handed
+  // as "_MainTex" plays no part.
+  platform::Graphics::Blit(*paint_, &into, &final, 0);
+}
+
+std::unique_ptr<Texture> PaintSurface::RenderArtwork(platform::Material& final) const {
+  const int w = dims_.w, h = dims_.h;
+  RenderTarget* target = paint_ ? RenderTarget::GetTemporary(w, h) : nullptr;
+  if (!target) return nullptr;
+  RenderArtwork(final, *target);
+  auto artwork = Texture::Create({.width = w, .height = h, .mipmaps = true});
+  RenderTarget::SetActive(target);
+  artwork->ReadPixels({0, 0, w, h}, 0, 0);
+  artwork->Apply();
+  RenderTarget::SetActive(nullptr);
+  RenderTarget::ReleaseTemporary(target);
+  return artwork;
+}
+
+}  // namespace tintora
