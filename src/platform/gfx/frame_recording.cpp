@@ -1,5 +1,6 @@
 #include "platform/gfx/frame_recording.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/gfx/gl_api.h"
@@ -17,7 +18,9 @@ bool FrameRecording::Command::operator==(const Command& o) const {
     return false;
   switch (kind) {
     case Kind::Stream:
-      return glMode == o.glMode && first == o.first && count == o.count && binding == o.binding;
+      return glMode == o.glMode && vertices.size() == o.vertices.size() && binding == o.binding &&
+             (vertices.empty() ||
+              std::memcmp(vertices.data(), o.vertices.data(), vertices.size() * sizeof(StreamVertex)) == 0);
     case Kind::Mesh: return mesh == o.mesh && meshVersion == o.meshVersion && binding == o.binding;
     case Kind::Clear:
       return clearColor == o.clearColor && clearDepth == o.clearDepth &&
@@ -30,10 +33,28 @@ bool FrameRecording::Command::operator==(const Command& o) const {
   return false;
 }
 
+namespace {
+
+bool SameRect(const RectInt& a, const RectInt& b) {
+  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+bool Meet(const RectInt& a, const RectInt& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+RectInt Union(const RectInt& a, const RectInt& b) {
+  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  const int x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// How far back a draw looks for one to join.
+constexpr std::size_t kMergeLookBack = 256;
+
+}  // namespace
+
 void FrameRecording::Begin() {
   recording_ = true;
   count_ = 0;
-  vertices_.clear();
   flushed_ = false;
 }
 
@@ -42,27 +63,39 @@ FrameRecording::Command& FrameRecording::Next() {
   Command& c = commands_[count_++];
   c.scissored = false;
   c.mesh = nullptr;
+  c.bounded = false;
+  c.vertices.clear();
   return c;
+}
+
+FrameRecording::Command* FrameRecording::MergeTarget(const Target& target, const std::optional<RectInt>& scissor,
+                                                     const PassBinding& binding, unsigned glMode,
+                                                     const std::optional<RectInt>& bounds) {
+  if (glMode != GL_TRIANGLES) return nullptr;
+  for (std::size_t n = 0; n < count_ && n < kMergeLookBack; ++n) {
+    Command& c = commands_[count_ - 1 - n];
+    const bool sameScissor = c.scissored == scissor.has_value() && (!scissor || SameRect(c.scissor, *scissor));
+    if (c.kind == Kind::Stream && c.glMode == GL_TRIANGLES && c.target == target && sameScissor &&
+        c.binding == binding)
+      return &c;
+    // The draw may only move in front of draws into the same target whose
+    // pixels it does not touch.
+    if (!bounds || c.kind != Kind::Stream || !c.bounded || !(c.target == target) || Meet(c.bounds, *bounds))
+      return nullptr;
+  }
+  return nullptr;
 }
 
 void FrameRecording::AddStream(const Target& target, const std::optional<RectInt>& scissor,
                                const PassBinding& binding, unsigned glMode, const StreamVertex* vertices,
-                               std::size_t count) {
+                               std::size_t count, const std::optional<RectInt>& bounds) {
   if (count == 0) return;
-  // Merged with the draw before when GL would see the same state: the
-  // triangles then follow its own in one call.
-  if (count_ > 0 && glMode == GL_TRIANGLES) {
-    Command& last = commands_[count_ - 1];
-    const bool sameScissor =
-        last.scissored == scissor.has_value() &&
-        (!scissor || (last.scissor.x == scissor->x && last.scissor.y == scissor->y &&
-                      last.scissor.width == scissor->width && last.scissor.height == scissor->height));
-    if (last.kind == Kind::Stream && last.glMode == GL_TRIANGLES && last.target == target && sameScissor &&
-        last.first + last.count == vertices_.size() && last.binding == binding) {
-      vertices_.insert(vertices_.end(), vertices, vertices + count);
-      last.count += count;
-      return;
-    }
+  if (Command* into = MergeTarget(target, scissor, binding, glMode, bounds)) {
+    into->vertices.insert(into->vertices.end(), vertices, vertices + count);
+    // What the joined draw may touch grows by the new one's pixels.
+    if (into->bounded && bounds) into->bounds = Union(into->bounds, *bounds);
+    else into->bounded = false;
+    return;
   }
   Command& c = Next();
   c.kind = Kind::Stream;
@@ -73,12 +106,15 @@ void FrameRecording::AddStream(const Target& target, const std::optional<RectInt
   }
   c.binding.program = binding.program;
   c.binding.state = binding.state;
+  c.binding.placesByMvp = binding.placesByMvp;
   c.binding.uniforms.assign(binding.uniforms.begin(), binding.uniforms.end());
   c.binding.samplers.assign(binding.samplers.begin(), binding.samplers.end());
   c.glMode = glMode;
-  c.first = vertices_.size();
-  c.count = count;
-  vertices_.insert(vertices_.end(), vertices, vertices + count);
+  c.vertices.assign(vertices, vertices + count);
+  if (bounds) {
+    c.bounded = true;
+    c.bounds = *bounds;
+  }
 }
 
 void FrameRecording::AddMesh(const Target& target, const PassBinding& binding, const Mesh& mesh) {
@@ -119,21 +155,26 @@ void FrameRecording::AddCopy(unsigned srcFbo, Vec2i srcSize, const Target& dst, 
 }
 
 bool FrameRecording::SameAsSubmitted() const {
-  if (!submittedValid_ || flushed_ || count_ != submittedCount_ || vertices_.size() != submittedVertices_.size())
-    return false;
+  if (!submittedValid_ || flushed_ || count_ != submittedCount_) return false;
   for (std::size_t i = 0; i < count_; ++i)
     if (!(commands_[i] == submitted_[i])) return false;
-  return vertices_.empty() ||
-         std::memcmp(vertices_.data(), submittedVertices_.data(), vertices_.size() * sizeof(StreamVertex)) == 0;
+  return true;
 }
 
 void FrameRecording::Issue(std::size_t from, std::size_t to, unsigned vao, unsigned vbo) {
   if (from >= to) return;
   glBindVertexArray(vao);
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
-  // Every streamed vertex of the frame in one upload, into fresh storage.
-  if (!vertices_.empty())
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(StreamVertex)), vertices_.data(),
+  // Every streamed vertex of these commands in one upload, into fresh storage.
+  upload_.clear();
+  for (std::size_t i = from; i < to; ++i) {
+    Command& c = commands_[i];
+    if (c.kind != Kind::Stream) continue;
+    c.first = upload_.size();
+    upload_.insert(upload_.end(), c.vertices.begin(), c.vertices.end());
+  }
+  if (!upload_.empty())
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(StreamVertex)), upload_.data(),
                  GL_STREAM_DRAW);
   glVertexAttrib3f(3, 0, 0, -1);
   glVertexAttrib4f(4, 1, 0, 0, -1);
@@ -160,7 +201,7 @@ void FrameRecording::Issue(std::size_t from, std::size_t to, unsigned vao, unsig
       case Kind::Stream:
         ApplyPassBinding(c.binding, last);
         last = &c.binding;
-        glDrawArrays(c.glMode, static_cast<GLint>(c.first), static_cast<GLsizei>(c.count));
+        glDrawArrays(c.glMode, static_cast<GLint>(c.first), static_cast<GLsizei>(c.vertices.size()));
         CountDrawCall();
         break;
       case Kind::Mesh:
@@ -202,18 +243,15 @@ void FrameRecording::Submit(unsigned vao, unsigned vbo) {
   Issue(0, count_, vao, vbo);
   // The submitted frame becomes the one the next is compared with.
   std::swap(commands_, submitted_);
-  std::swap(vertices_, submittedVertices_);
   submittedCount_ = count_;
   submittedValid_ = !flushed_;
   count_ = 0;
-  vertices_.clear();
   recording_ = false;
 }
 
 void FrameRecording::Flush(unsigned vao, unsigned vbo) {
   Issue(0, count_, vao, vbo);
   count_ = 0;
-  vertices_.clear();
   flushed_ = true;
 }
 

@@ -5,10 +5,14 @@
 // (PassBinding) and the vertices. The frame can then be compared with the
 // last one submitted: equal commands over unchanged textures draw the same
 // pixels, so an unchanged frame need not be drawn at all. Submit hands the
-// commands to GL in their order, all streamed vertices in one upload, with
-// neighbouring draws of the same binding, target and scissor merged into one
-// draw call (GL draws the primitives of one call in order, so the pixels are
-// those of the separate calls).
+// commands to GL in their order, all streamed vertices in one upload.
+//
+// Draws of triangles with the same binding, target and scissor are merged
+// into one draw call as they are recorded: with the draw just before, and
+// with an earlier one when every command recorded since lies beside the new
+// draw (their pixel bounds do not meet). GL draws the primitives of one call
+// in order, and a draw moved in front of commands that touch none of its
+// pixels leaves every pixel as it was, so the frame is the same.
 #pragma once
 
 #include <cstddef>
@@ -44,8 +48,11 @@ class FrameRecording {
   void End() { recording_ = false; }
   bool recording() const { return recording_; }
 
+  // `bounds`: the pixels of the target the draw may touch, when known
+  // (none: it may touch any).
   void AddStream(const Target& target, const std::optional<RectInt>& scissor, const PassBinding& binding,
-                 unsigned glMode, const StreamVertex* vertices, std::size_t count);
+                 unsigned glMode, const StreamVertex* vertices, std::size_t count,
+                 const std::optional<RectInt>& bounds = std::nullopt);
   void AddMesh(const Target& target, const PassBinding& binding, const Mesh& mesh);
   // Clears the target, within the scissor when one is given: the colour
   // when `color` is set, the depth when `depth`.
@@ -72,7 +79,10 @@ class FrameRecording {
     RectInt scissor;
     PassBinding binding;                 // Stream, Mesh
     unsigned glMode = 0;                 // Stream
-    std::size_t first = 0, count = 0;    // Stream: the range of vertices
+    std::vector<StreamVertex> vertices;  // Stream
+    bool bounded = false;                // Stream: the pixels it may touch are known
+    RectInt bounds;
+    std::size_t first = 0;               // Stream: where its vertices begin in the upload
     const Mesh* mesh = nullptr;          // Mesh
     std::uint64_t meshVersion = 0;
     bool clearColor = false, clearDepth = false;  // Clear
@@ -83,15 +93,17 @@ class FrameRecording {
     bool operator==(const Command& o) const;
   };
   Command& Next();
+  // The command recorded earlier that a draw of these values joins, or nullptr.
+  Command* MergeTarget(const Target& target, const std::optional<RectInt>& scissor, const PassBinding& binding,
+                       unsigned glMode, const std::optional<RectInt>& bounds);
   void Issue(std::size_t from, std::size_t to, unsigned vao, unsigned vbo);
 
   bool recording_ = false;
   std::vector<Command> commands_;  // the first count_ are this frame's
   std::size_t count_ = 0;
-  std::vector<StreamVertex> vertices_;
+  std::vector<StreamVertex> upload_;  // every streamed vertex of the commands issued, in order
   std::vector<Command> submitted_;
   std::size_t submittedCount_ = 0;
-  std::vector<StreamVertex> submittedVertices_;
   bool submittedValid_ = false;
   bool flushed_ = false;
 };

@@ -3,6 +3,7 @@
 #include "platform/gfx/screen_fill.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -33,6 +34,41 @@ struct ContextOwner {
     g_context = nullptr;
   }
 };
+
+// The framebuffer pixels that triangles placed at mvp times their positions
+// may touch, a pixel wider on every side than their extent (within the
+// scissor, when one is set); none when a vertex lies behind the eye.
+std::optional<RectInt> PixelBounds(const Mat4& mvp, const RectInt& viewport, const StreamVertex* v, std::size_t n,
+                                   const std::optional<RectInt>& scissor) {
+  const auto& m = mvp.m;
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Vec3& p = v[i].position;
+    const float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+    if (!(w > 1e-6f)) return std::nullopt;
+    const float x = (m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12]) / w;
+    const float y = (m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13]) / w;
+    const float px = static_cast<float>(viewport.x) + (x + 1) * 0.5f * static_cast<float>(viewport.width);
+    const float py = static_cast<float>(viewport.y) + (y + 1) * 0.5f * static_cast<float>(viewport.height);
+    if (!std::isfinite(px) || !std::isfinite(py)) return std::nullopt;
+    if (i == 0 || px < x0) x0 = px;
+    if (i == 0 || px > x1) x1 = px;
+    if (i == 0 || py < y0) y0 = py;
+    if (i == 0 || py > y1) y1 = py;
+  }
+  constexpr float kLimit = 1 << 24;
+  if (x0 < -kLimit || y0 < -kLimit || x1 > kLimit || y1 > kLimit) return std::nullopt;
+  RectInt r{static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1, 0, 0};
+  r.width = static_cast<int>(std::ceil(x1)) + 1 - r.x;
+  r.height = static_cast<int>(std::ceil(y1)) + 1 - r.y;
+  if (scissor) {
+    const int ax = std::max(r.x, scissor->x), ay = std::max(r.y, scissor->y);
+    const int bx = std::min(r.x + r.width, scissor->x + scissor->width);
+    const int by = std::min(r.y + r.height, scissor->y + scissor->height);
+    r = {ax, ay, std::max(0, bx - ax), std::max(0, by - ay)};
+  }
+  return r;
+}
 
 std::unique_ptr<Texture> Solid(Color32 c) {
   auto t = Texture::Create({.width = 1, .height = 1, .filter = FilterMode::Point});
@@ -122,7 +158,10 @@ void GraphicsContext::DrawStream(const Material& material, int pass, const Mater
   if (recording()) {
     thread_local PassBinding binding;
     if (!material.Resolve(pass, ctx, binding)) return;
-    recording_.AddStream(ActiveTarget(), scissor, binding, glMode, vertices, count);
+    const FrameRecording::Target target = ActiveTarget();
+    std::optional<RectInt> bounds;
+    if (binding.placesByMvp) bounds = PixelBounds(ctx.mvp, target.viewport, vertices, count, scissor);
+    recording_.AddStream(target, scissor, binding, glMode, vertices, count, bounds);
     return;
   }
   if (!material.Bind(pass, ctx)) return;

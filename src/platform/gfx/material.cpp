@@ -229,6 +229,7 @@ bool Material::Resolve(int passIndex, const DrawContext& ctx, PassBinding& out) 
   const CompiledPass& pass = shader_->pass(passIndex);
   out.program = pass.program;
   out.state = pass.state;
+  out.placesByMvp = pass.placesByMvp;
   out.uniforms.clear();
   out.samplers.clear();
   GraphicsContext& gc = GraphicsContext::Get();

@@ -35,6 +35,9 @@ struct PassBinding {
   PassState state;
   std::vector<UniformValue> uniforms;
   std::vector<SamplerBinding> samplers;
+  // The program places vertices at u_MVP times their position (the same
+  // program: the same answer, so equality leaves it out).
+  bool placesByMvp = false;
 
   bool operator==(const PassBinding& o) const {
     return program == o.program && state.blend == o.state.blend && state.ztest == o.state.ztest &&

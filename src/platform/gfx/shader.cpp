@@ -3,6 +3,9 @@
 #include "platform/core/log.h"
 #include "platform/gfx/gl_api.h"
 
+#include <string>
+#include <string_view>
+
 namespace platform {
 namespace {
 
@@ -33,6 +36,16 @@ GLuint CompileStage(GLenum kind, const std::string& glsl, const std::string& fil
     return 0;
   }
   return sh;
+}
+
+// Whether the only write to gl_Position is the plain transform of the
+// position by u_MVP.
+bool PlacesByMvp(const std::string& vertex) {
+  static constexpr std::string_view kPlain = "gl_Position = u_MVP * vec4(a_position, 1.0);";
+  const std::size_t at = vertex.find(kPlain);
+  if (at == std::string::npos) return false;
+  const std::size_t first = vertex.find("gl_Position");
+  return first == at && vertex.find("gl_Position", at + kPlain.size()) == std::string::npos;
 }
 
 }  // namespace
@@ -72,6 +85,7 @@ std::unique_ptr<Shader> Shader::Compile(std::string file, const ShaderFile& sour
     CompiledPass pass;
     pass.program = prog;
     pass.state = ps.state;
+    pass.placesByMvp = PlacesByMvp(ComposeStage(source.common, ps.vertex));
     GLint count = 0;
     glGetProgramiv(prog, GL_ACTIVE_UNIFORMS, &count);
     for (GLint u = 0; u < count; ++u) {

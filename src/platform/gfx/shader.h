@@ -23,6 +23,9 @@ struct CompiledPass {
   unsigned program = 0;
   PassState state;
   std::vector<UniformSlot> uniforms;
+  // The vertex stage places each vertex at u_MVP times its position and
+  // nothing else: where a draw lands follows from its vertices alone.
+  bool placesByMvp = false;
 };
 
 class Shader {
