@@ -9,7 +9,7 @@
 
 namespace platform {
 
-static_assert(sizeof(StreamVertex) == 9 * sizeof(float), "stream vertices compare as plain bytes");
+static_assert(sizeof(StreamVertex) == 10 * sizeof(float), "stream vertices compare as plain bytes");
 
 bool FrameRecording::Command::operator==(const Command& o) const {
   if (kind != o.kind || !(target == o.target) || scissored != o.scissored) return false;
@@ -63,21 +63,73 @@ FrameRecording::Command& FrameRecording::Next() {
   Command& c = commands_[count_++];
   c.scissored = false;
   c.mesh = nullptr;
+  c.slots = 0;
   c.bounded = false;
   c.vertices.clear();
   return c;
 }
 
+void FrameRecording::SetQuadBatching(unsigned quadProgram, const PassBinding& batch) {
+  quadProgram_ = quadProgram;
+  batch_ = batch;
+}
+
+bool FrameRecording::Batchable(const PassBinding& b, const StreamVertex* vertices, std::size_t count) const {
+  if (!quadProgram_ || b.program != quadProgram_ || b.uniforms.size() != 1 || b.samplers.size() != 1 ||
+      b.uniforms[0].type != GL_FLOAT_MAT4)
+    return false;
+  for (std::size_t i = 0; i < count; ++i)
+    if (vertices[i].slot != 0) return false;
+  return true;
+}
+
+int FrameRecording::SlotFor(Command& c, const PassBinding& b) {
+  const bool batch = c.slots > 0;
+  if (!batch && (c.binding.program != quadProgram_ || c.binding.samplers.size() != 1)) return -1;
+  // The same place on the screen, the same blending.
+  if (!(c.binding.uniforms.size() == 1 && c.binding.uniforms[0].value == b.uniforms[0].value)) return -1;
+  const PassState& s = c.binding.state;
+  if (!(s.blend == b.state.blend && s.ztest == b.state.ztest && s.zwrite == b.state.zwrite && s.cull == b.state.cull))
+    return -1;
+  if (!batch) {
+    // The quad becomes a batch of one texture, in slot 0.
+    const SamplerBinding texture = c.binding.samplers[0];
+    const std::array<float, 16> mvp = c.binding.uniforms[0].value;
+    c.binding.program = batch_.program;
+    c.binding.placesByMvp = batch_.placesByMvp;
+    c.binding.uniforms.assign(batch_.uniforms.begin(), batch_.uniforms.end());
+    c.binding.uniforms[0].value = mvp;
+    c.binding.samplers.assign(batch_.samplers.begin(), batch_.samplers.end());
+    c.binding.samplers[0].glId = texture.glId;
+    c.binding.samplers[0].source = texture.source;
+    c.slots = 1;
+  }
+  const SamplerBinding& want = b.samplers[0];
+  for (int i = 0; i < c.slots; ++i)
+    if (c.binding.samplers[i].glId == want.glId && c.binding.samplers[i].source == want.source) return i;
+  if (c.slots == kBatchSlots) return -1;
+  SamplerBinding& slot = c.binding.samplers[static_cast<std::size_t>(c.slots)];
+  slot.glId = want.glId;
+  slot.source = want.source;
+  return c.slots++;
+}
+
 FrameRecording::Command* FrameRecording::MergeTarget(const Target& target, const std::optional<RectInt>& scissor,
                                                      const PassBinding& binding, unsigned glMode,
-                                                     const std::optional<RectInt>& bounds) {
+                                                     const std::optional<RectInt>& bounds, const StreamVertex* vertices,
+                                                     std::size_t count, int& slot) {
+  slot = -1;
   if (glMode != GL_TRIANGLES) return nullptr;
+  const bool batchable = Batchable(binding, vertices, count);
   for (std::size_t n = 0; n < count_ && n < kMergeLookBack; ++n) {
     Command& c = commands_[count_ - 1 - n];
     const bool sameScissor = c.scissored == scissor.has_value() && (!scissor || SameRect(c.scissor, *scissor));
-    if (c.kind == Kind::Stream && c.glMode == GL_TRIANGLES && c.target == target && sameScissor &&
-        c.binding == binding)
-      return &c;
+    const bool alike = c.kind == Kind::Stream && c.glMode == GL_TRIANGLES && c.target == target && sameScissor;
+    if (alike && c.slots == 0 && c.binding == binding) return &c;
+    if (alike && batchable) {
+      slot = SlotFor(c, binding);
+      if (slot >= 0) return &c;
+    }
     // The draw may only move in front of draws into the same target whose
     // pixels it does not touch.
     if (!bounds || c.kind != Kind::Stream || !c.bounded || !(c.target == target) || Meet(c.bounds, *bounds))
@@ -90,8 +142,12 @@ void FrameRecording::AddStream(const Target& target, const std::optional<RectInt
                                const PassBinding& binding, unsigned glMode, const StreamVertex* vertices,
                                std::size_t count, const std::optional<RectInt>& bounds) {
   if (count == 0) return;
-  if (Command* into = MergeTarget(target, scissor, binding, glMode, bounds)) {
+  int slot = -1;
+  if (Command* into = MergeTarget(target, scissor, binding, glMode, bounds, vertices, count, slot)) {
+    const std::size_t at = into->vertices.size();
     into->vertices.insert(into->vertices.end(), vertices, vertices + count);
+    if (slot > 0)
+      for (std::size_t i = at; i < into->vertices.size(); ++i) into->vertices[i].slot = static_cast<float>(slot);
     // What the joined draw may touch grows by the new one's pixels.
     if (into->bounded && bounds) into->bounds = Union(into->bounds, *bounds);
     else into->bounded = false;

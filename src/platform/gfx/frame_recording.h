@@ -12,7 +12,11 @@
 // with an earlier one when every command recorded since lies beside the new
 // draw (their pixel bounds do not meet). GL draws the primitives of one call
 // in order, and a draw moved in front of commands that touch none of its
-// pixels leaves every pixel as it was, so the frame is the same.
+// pixels leaves every pixel as it was, so the frame is the same. Quads of the
+// engine's quad material that differ only in their texture join in the same
+// way into one draw of the batch material (up to eight textures, each
+// vertex naming its texture's slot), which samples and blends as the quad
+// material does.
 #pragma once
 
 #include <cstddef>
@@ -27,11 +31,13 @@ namespace platform {
 
 class Mesh;
 
-// The vertex of streamed draws.
+// The vertex of streamed draws. `slot`: the texture of a batched quad (see
+// the top of the file); 0 for every other draw.
 struct StreamVertex {
   Vec3 position;
   Vec2 uv;
   Color color;
+  float slot = 0;
 };
 
 class FrameRecording {
@@ -42,6 +48,13 @@ class FrameRecording {
     RectInt viewport;
     friend bool operator==(const Target&, const Target&) = default;
   };
+
+  // The textures a batched quad draw holds.
+  static constexpr int kBatchSlots = 8;
+  // Lets quads drawn with `quadProgram` join into draws of `batch`: its
+  // program and state, u_MVP (its one uniform, the value left to fill) and
+  // its kBatchSlots samplers in slot order (1x1 white until used).
+  void SetQuadBatching(unsigned quadProgram, const PassBinding& batch);
 
   // Starts a frame's recording (what was recorded and not submitted goes).
   void Begin();
@@ -80,6 +93,7 @@ class FrameRecording {
     PassBinding binding;                 // Stream, Mesh
     unsigned glMode = 0;                 // Stream
     std::vector<StreamVertex> vertices;  // Stream
+    int slots = 0;                       // Stream: textures of a batch draw (0: not one)
     bool bounded = false;                // Stream: the pixels it may touch are known
     RectInt bounds;
     std::size_t first = 0;               // Stream: where its vertices begin in the upload
@@ -93,9 +107,17 @@ class FrameRecording {
     bool operator==(const Command& o) const;
   };
   Command& Next();
-  // The command recorded earlier that a draw of these values joins, or nullptr.
+  // The command recorded earlier that a draw of these values joins, or
+  // nullptr; `slot` is set to the batch slot of a quad joining a batch
+  // (-1: it joins as it is).
   Command* MergeTarget(const Target& target, const std::optional<RectInt>& scissor, const PassBinding& binding,
-                       unsigned glMode, const std::optional<RectInt>& bounds);
+                       unsigned glMode, const std::optional<RectInt>& bounds, const StreamVertex* vertices,
+                       std::size_t count, int& slot);
+  // Whether a draw of `binding` and these vertices may join a batch draw.
+  bool Batchable(const PassBinding& binding, const StreamVertex* vertices, std::size_t count) const;
+  // The slot of `b`'s texture in batch (or batchable quad) `c`, a new one
+  // when it has room (made a batch first when it is a plain quad); -1: none.
+  int SlotFor(Command& c, const PassBinding& b);
   void Issue(std::size_t from, std::size_t to, unsigned vao, unsigned vbo);
 
   bool recording_ = false;
@@ -105,6 +127,8 @@ class FrameRecording {
   std::vector<Command> submitted_;
   std::size_t submittedCount_ = 0;
   bool submittedValid_ = false;
+  unsigned quadProgram_ = 0;  // 0: no batching
+  PassBinding batch_;
   bool flushed_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -25,6 +26,8 @@ std::uint64_t g_content = 0;
 // the Render phase; the recording reaches GL before the GUI draws over it.
 constexpr int kRecordingStarts = -1'000'000;
 constexpr int kRecordingEnds = 1'000'000;
+// The vertex attribute of StreamVertex::slot (a_slot in the shaders).
+constexpr GLuint kSlotAttribute = 5;
 
 // Lives inside the engine hooks; the engine drops its hooks before its GL
 // context, so the graphics state is freed while GL still works.
@@ -123,6 +126,8 @@ GraphicsContext::GraphicsContext() {
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(StreamVertex, uv)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(StreamVertex, color)));
+  glEnableVertexAttribArray(kSlotAttribute);
+  glVertexAttribPointer(kSlotAttribute, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(StreamVertex, slot)));
   glBindVertexArray(0);
 }
 
@@ -139,7 +144,7 @@ Material* GraphicsContext::Builtin(BuiltinMaterial which) {
   const auto i = static_cast<std::size_t>(which);
   if (!builtinTried_[i]) {
     builtinTried_[i] = true;
-    static const char* const names[] = {"engine/blit", "engine/quad", "engine/vertex_color"};
+    static const char* const names[] = {"engine/blit", "engine/quad", "engine/vertex_color", "engine/quad_batch"};
     builtins_[i] = Material::Load(names[i]);
   }
   return builtins_[i].get();
@@ -267,7 +272,34 @@ void GraphicsContext::FlushRecording() {
   if (Engine::Exists()) Engine::Current().MarkFrameChanged();
 }
 
-void GraphicsContext::BeginRecording() { recording_.Begin(); }
+void GraphicsContext::SetUpQuadBatching() {
+  batchingSet_ = true;
+  Material* quad = Builtin(BuiltinMaterial::Quad);
+  Material* batch = Builtin(BuiltinMaterial::QuadBatch);
+  if (!quad || !batch) return;
+  const Material::DrawContext ctx{Mat4::Identity(), Mat4::Identity(), &whiteTexture()};
+  PassBinding q, b;
+  if (!quad->Resolve(0, ctx, q) || !batch->Resolve(0, ctx, b)) return;
+  // The batch's u_MVP and its samplers in slot order.
+  PassBinding slots;
+  slots.program = b.program;
+  slots.state = b.state;
+  slots.placesByMvp = b.placesByMvp;
+  const GLint mvp = glGetUniformLocation(b.program, "u_MVP");
+  slots.uniforms.push_back({mvp, GL_FLOAT_MAT4, {}});
+  for (int i = 0; i < FrameRecording::kBatchSlots; ++i) {
+    const GLint at = glGetUniformLocation(b.program, ("_Tex" + std::to_string(i)).c_str());
+    if (at < 0) return;
+    slots.samplers.push_back({at, whiteTexture().glId(), 0});
+  }
+  if (mvp < 0 || q.uniforms.size() != 1 || q.samplers.size() != 1) return;
+  recording_.SetQuadBatching(q.program, slots);
+}
+
+void GraphicsContext::BeginRecording() {
+  if (!batchingSet_) SetUpQuadBatching();
+  recording_.Begin();
+}
 
 void GraphicsContext::EndRecording() {
   recording_.End();

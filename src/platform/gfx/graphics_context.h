@@ -30,7 +30,7 @@
 
 namespace platform {
 
-enum class BuiltinMaterial { Blit, Quad, VertexColor };
+enum class BuiltinMaterial { Blit, Quad, VertexColor, QuadBatch };
 
 class Mesh;
 
@@ -105,6 +105,8 @@ class GraphicsContext {
   // The Render phase's hooks: the recording begins, ends and is compared,
   // and (Present) is drawn.
   void BeginRecording();
+  // Gives the recording the quad and batch materials' programs, once.
+  void SetUpQuadBatching();
   void EndRecording();
   void Present();
   FrameRecording::Target ActiveTarget() const;
@@ -115,8 +117,9 @@ class GraphicsContext {
   bool presentedOnce_ = false;
 
   std::unique_ptr<Texture> white_, black_, clear_;
-  std::unique_ptr<Material> builtins_[3];
-  bool builtinTried_[3] = {false, false, false};
+  std::unique_ptr<Material> builtins_[4];
+  bool builtinTried_[4] = {false, false, false, false};
+  bool batchingSet_ = false;
   unsigned vao_ = 0, vbo_ = 0;
   unsigned readFbo_ = 0;
   std::vector<Temporary> temporaries_;

@@ -6,6 +6,7 @@
 
 #include "platform/core/log.h"
 #include "platform/gfx/gl_api.h"
+#include "platform/gfx/graphics_context.h"
 #include "platform/gfx/texture.h"
 
 namespace platform {
@@ -32,7 +33,10 @@ MaskTexture::MaskTexture(int width, int height)
 
 MaskTexture::~MaskTexture() { glDeleteTextures(1, &tex_); }
 
-void MaskTexture::SamplingChanged() { ApplySampling(tex_); }
+void MaskTexture::SamplingChanged() {
+  ApplySampling(tex_);
+  NoteContentChange();
+}
 
 bool MaskTexture::Upload(std::span<const std::uint8_t> bytes, RectInt box) {
   if (bytes.size() != static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)) return false;
@@ -48,6 +52,8 @@ bool MaskTexture::Upload(std::span<const std::uint8_t> bytes, RectInt box) {
   glTexSubImage2D(GL_TEXTURE_2D, 0, x0, y0, x1 - x0, y1 - y0, GL_RED, GL_UNSIGNED_BYTE, first);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  // A frame that shows the mask is drawn anew.
+  NoteContentChange();
   return true;
 }
 

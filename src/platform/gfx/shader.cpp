@@ -71,6 +71,7 @@ std::unique_ptr<Shader> Shader::Compile(std::string file, const ShaderFile& sour
     glBindAttribLocation(prog, 2, "a_color");
     glBindAttribLocation(prog, 3, "a_normal");
     glBindAttribLocation(prog, 4, "a_tangent");
+    glBindAttribLocation(prog, 5, "a_slot");
     glLinkProgram(prog);
     glDeleteShader(vs);
     glDeleteShader(fs);
