@@ -66,7 +66,11 @@ void DrawManager::Valide() {
 
 void DrawManager::StoreFinished(bool wait) {
   if (!finish_.record.valid()) return;
-  if (!wait && finish_.record.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  if (!wait && finish_.record.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    // The panel shows the outcome once the record is stored: the next frame looks again.
+    if (platform::Engine::Exists()) platform::Engine::Current().RequestFrame();
+    return;
+  }
   const std::optional<std::string> record = finish_.record.get();
   if (!record) platform::log::Warn("artwork.encode_failed", "the artwork under " + *finish_.key + " could not be encoded");
   const bool kept = record && TextureStore::WriteRecord(*finish_.key, *record);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "platform/gfx/gl_api.h"
 #include "platform/gfx/graphics_context.h"
@@ -50,6 +51,18 @@ RectInt Union(const RectInt& a, const RectInt& b) {
 // How far back a draw looks for one to join.
 constexpr std::size_t kMergeLookBack = 256;
 
+// The largest quad (pixels of its bounds, a 96-pixel square: a button's
+// icon) drawn in a batch. A software renderer runs every branch of the
+// batch shader, so each of its pixels costs a sample of every slot: larger
+// quads (backgrounds, panels, pictures) cost more that way than the draw
+// calls they would save (measured on llvmpipe: every quad batched took the
+// paint screen's frame from 35 draws to 11 and half as much CPU again).
+constexpr std::int64_t kBatchMaxPixels = 96 * 96;
+constexpr std::int64_t kUnbounded = std::numeric_limits<std::int64_t>::max();
+std::int64_t Pixels(const std::optional<RectInt>& r) {
+  return r ? static_cast<std::int64_t>(r->width) * r->height : kUnbounded;
+}
+
 }  // namespace
 
 void FrameRecording::Begin() {
@@ -74,9 +87,10 @@ void FrameRecording::SetQuadBatching(unsigned quadProgram, const PassBinding& ba
   batch_ = batch;
 }
 
-bool FrameRecording::Batchable(const PassBinding& b, const StreamVertex* vertices, std::size_t count) const {
+bool FrameRecording::Batchable(const PassBinding& b, const StreamVertex* vertices, std::size_t count,
+                               const std::optional<RectInt>& bounds) const {
   if (!quadProgram_ || b.program != quadProgram_ || b.uniforms.size() != 1 || b.samplers.size() != 1 ||
-      b.uniforms[0].type != GL_FLOAT_MAT4)
+      b.uniforms[0].type != GL_FLOAT_MAT4 || Pixels(bounds) > kBatchMaxPixels)
     return false;
   for (std::size_t i = 0; i < count; ++i)
     if (vertices[i].slot != 0) return false;
@@ -85,7 +99,8 @@ bool FrameRecording::Batchable(const PassBinding& b, const StreamVertex* vertice
 
 int FrameRecording::SlotFor(Command& c, const PassBinding& b) {
   const bool batch = c.slots > 0;
-  if (!batch && (c.binding.program != quadProgram_ || c.binding.samplers.size() != 1)) return -1;
+  if (!batch && (c.binding.program != quadProgram_ || c.binding.samplers.size() != 1 || c.largest > kBatchMaxPixels))
+    return -1;
   // The same place on the screen, the same blending.
   if (!(c.binding.uniforms.size() == 1 && c.binding.uniforms[0].value == b.uniforms[0].value)) return -1;
   const PassState& s = c.binding.state;
@@ -120,7 +135,7 @@ FrameRecording::Command* FrameRecording::MergeTarget(const Target& target, const
                                                      std::size_t count, int& slot) {
   slot = -1;
   if (glMode != GL_TRIANGLES) return nullptr;
-  const bool batchable = Batchable(binding, vertices, count);
+  const bool batchable = Batchable(binding, vertices, count, bounds);
   for (std::size_t n = 0; n < count_ && n < kMergeLookBack; ++n) {
     Command& c = commands_[count_ - 1 - n];
     const bool sameScissor = c.scissored == scissor.has_value() && (!scissor || SameRect(c.scissor, *scissor));
@@ -151,6 +166,7 @@ void FrameRecording::AddStream(const Target& target, const std::optional<RectInt
     // What the joined draw may touch grows by the new one's pixels.
     if (into->bounded && bounds) into->bounds = Union(into->bounds, *bounds);
     else into->bounded = false;
+    into->largest = std::max(into->largest, Pixels(bounds));
     return;
   }
   Command& c = Next();
@@ -171,6 +187,7 @@ void FrameRecording::AddStream(const Target& target, const std::optional<RectInt
     c.bounded = true;
     c.bounds = *bounds;
   }
+  c.largest = Pixels(bounds);
 }
 
 void FrameRecording::AddMesh(const Target& target, const PassBinding& binding, const Mesh& mesh) {

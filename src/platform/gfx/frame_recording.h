@@ -12,11 +12,11 @@
 // with an earlier one when every command recorded since lies beside the new
 // draw (their pixel bounds do not meet). GL draws the primitives of one call
 // in order, and a draw moved in front of commands that touch none of its
-// pixels leaves every pixel as it was, so the frame is the same. Quads of the
-// engine's quad material that differ only in their texture join in the same
-// way into one draw of the batch material (up to eight textures, each
-// vertex naming its texture's slot), which samples and blends as the quad
-// material does.
+// pixels leaves every pixel as it was, so the frame is the same. Small quads
+// of the engine's quad material (icons, glyphs) that differ only in their
+// texture join in the same way into one draw of the batch material (up to
+// eight textures, each vertex naming its texture's slot), which samples and
+// blends as the quad material does.
 #pragma once
 
 #include <cstddef>
@@ -94,6 +94,7 @@ class FrameRecording {
     unsigned glMode = 0;                 // Stream
     std::vector<StreamVertex> vertices;  // Stream
     int slots = 0;                       // Stream: textures of a batch draw (0: not one)
+    std::int64_t largest = 0;            // Stream: pixels of its largest draw's bounds (unbounded: any)
     bool bounded = false;                // Stream: the pixels it may touch are known
     RectInt bounds;
     std::size_t first = 0;               // Stream: where its vertices begin in the upload
@@ -113,8 +114,10 @@ class FrameRecording {
   Command* MergeTarget(const Target& target, const std::optional<RectInt>& scissor, const PassBinding& binding,
                        unsigned glMode, const std::optional<RectInt>& bounds, const StreamVertex* vertices,
                        std::size_t count, int& slot);
-  // Whether a draw of `binding` and these vertices may join a batch draw.
-  bool Batchable(const PassBinding& binding, const StreamVertex* vertices, std::size_t count) const;
+  // Whether a draw of `binding` and these vertices, touching `bounds`, may
+  // join a batch draw.
+  bool Batchable(const PassBinding& binding, const StreamVertex* vertices, std::size_t count,
+                 const std::optional<RectInt>& bounds) const;
   // The slot of `b`'s texture in batch (or batchable quad) `c`, a new one
   // when it has room (made a batch first when it is a plain quad); -1: none.
   int SlotFor(Command& c, const PassBinding& b);
