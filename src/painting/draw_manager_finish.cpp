@@ -1,9 +1,10 @@
 // DrawManager: finishing a picture. The artwork is rendered and read back
 // on the main thread and shown on the share panel at once; its record (PNG,
-// Base64) is encoded on a worker thread and stored when it is ready. Only
-// then does the panel say whether the picture was kept, "Share your art!"
-// play, the draft go and the catalogue thumbnail change: nothing is shown
-// as kept before it is.
+// Base64) is encoded and written to the store on a worker thread, which
+// wakes the main loop when the record is durable. Only then does the panel
+// say whether the picture was kept, "Share your art!" play, the draft go
+// and the catalogue thumbnail change: nothing is shown as kept before it
+// is.
 //
 // When the store cannot write it (a full disk, a read-only data folder)
 // the share panel says that the picture was not kept and offers to try
@@ -55,8 +56,11 @@ void DrawManager::Valide() {
   platform::PixelImage image{ShareTexture_->width(), ShareTexture_->height(), {}};
   const auto bytes = ShareTexture_->bytes();
   image.rgba.assign(bytes.begin(), bytes.end());
-  finish_.record = std::async(std::launch::async, [image = std::move(image), extras = CurrentExtras(true)] {
-    return EncodeArtworkRecord(image, extras);
+  finish_.record = std::async(std::launch::async, [image = std::move(image), extras = CurrentExtras(true),
+                                                    key = *finish_.key, store = TextureStore::store()] {
+    const auto outcome = TextureStore::EncodeAndWriteFromWorker(store, key, image, extras);
+    platform::Engine::Wake();
+    return outcome;
   });
   // A fixed clock steps frames without waiting for real time: the finish
   // completes within this call, so that a scripted run sees the same frames
@@ -67,9 +71,10 @@ void DrawManager::Valide() {
 void DrawManager::StoreFinished(bool wait) {
   if (!finish_.record.valid()) return;
   if (!wait && finish_.record.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-  const std::optional<std::string> record = finish_.record.get();
-  if (!record) platform::log::Warn("artwork.encode_failed", "the artwork under " + *finish_.key + " could not be encoded");
-  const bool kept = record && TextureStore::WriteRecord(*finish_.key, *record);
+  const TextureStore::WorkerWrite outcome = finish_.record.get();
+  if (outcome == TextureStore::WorkerWrite::NotEncoded)
+    platform::log::Warn("artwork.encode_failed", "the artwork under " + *finish_.key + " could not be encoded");
+  const bool kept = outcome == TextureStore::WorkerWrite::Stored;
   if (!kept) platform::log::Warn("artwork.not_kept", "the artwork under " + *finish_.key + " could not be stored");
   EndFinish(kept);
 }
