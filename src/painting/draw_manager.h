@@ -420,7 +420,8 @@ class DrawManager : public platform::Component, public PaintControls {
   platform::Color colour_ = platform::Color::White();
   bool isOverUIObject_ = false;
   bool Drawing_ = false;
-  std::unique_ptr<platform::Texture> ShareTexture_;
+  // Shared with the thumbnail of the picture it finished (thumbnails_).
+  std::shared_ptr<platform::Texture> ShareTexture_;
 
   StrokeLog log_;
   bool logFromBlank_ = true;
@@ -431,9 +432,9 @@ class DrawManager : public platform::Component, public PaintControls {
   ReplayState replay_;
   std::unique_ptr<platform::RenderTarget> beforeReplay_;  // the page as it was, put back afterwards
 
-  // Thumbnail copies of finished artwork by picture ID, so that a catalogue
-  // thumbnail never shows a texture that a later Valide released.
-  std::map<std::int32_t, std::unique_ptr<platform::Texture>> thumbnails_;
+  // Finished artwork by picture ID, as the catalogue thumbnails show it, so
+  // that a thumbnail never shows a texture that a later Valide released.
+  std::map<std::int32_t, std::shared_ptr<platform::Texture>> thumbnails_;
   std::unique_ptr<platform::RenderTarget> saveTarget_;  // SaveCamera's output
   std::uint64_t sliderListener_ = 0;
   // [SECTION] finishing (draw_manager_finish.cpp)

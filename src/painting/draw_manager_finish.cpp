@@ -92,13 +92,12 @@ void DrawManager::EndFinish(bool kept) {
   if (TimelapseControls) TimelapseControls->SetActive(kept && finish_.timelapse);
   if (!kept || !ShareTexture_ || !Selection::current || Selection::current->SelectedImageID() != finish_.picture) return;
   if (platform::RawImage* thumbnail = Selection::current->SelectedImage()) {
-    // The thumbnail keeps its own copy: ShareTexture_ is replaced by the
-    // next finish, while this picture's thumbnail must go on showing it.
-    auto copy = Texture::Create({.width = ShareTexture_->width(), .height = ShareTexture_->height(), .mipmaps = true});
-    copy->SetPixels(ShareTexture_->pixels());
-    copy->Apply();
-    thumbnail->texture = copy.get();
-    thumbnails_[finish_.picture] = std::move(copy);
+    // The thumbnail holds on to the finished texture (nothing changes it):
+    // ShareTexture_ is replaced by the next finish, while this picture's
+    // thumbnail must go on showing it. No copy, so no upload on the main
+    // loop.
+    thumbnail->texture = ShareTexture_.get();
+    thumbnails_[finish_.picture] = ShareTexture_;
   }
 }
 

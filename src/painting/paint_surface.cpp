@@ -138,13 +138,11 @@ std::unique_ptr<Texture> PaintSurface::RenderArtwork(platform::Material& final) 
   RenderTarget* target = paint_ ? RenderTarget::GetTemporary(w, h) : nullptr;
   if (!target) return nullptr;
   RenderArtwork(final, *target);
-  auto artwork = Texture::Create({.width = w, .height = h, .mipmaps = true});
-  RenderTarget::SetActive(target);
-  artwork->ReadPixels({0, 0, w, h}, 0, 0);
-  artwork->Apply();
-  RenderTarget::SetActive(nullptr);
+  // Read back and uploaded once, with its mip levels: finishing waits for
+  // this on the main loop.
+  platform::PixelImage pixels = target->ReadPixels();
   RenderTarget::ReleaseTemporary(target);
-  return artwork;
+  return Texture::FromImage(std::move(pixels), {.mipmaps = true});
 }
 
 }  // namespace tintora
