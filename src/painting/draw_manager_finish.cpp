@@ -28,15 +28,29 @@ using platform::Texture;
 using Sound = SoundManager::Sound;
 
 void DrawManager::Valide() {
-  std::unique_ptr<Texture> artwork = FinalMaterial_ ? surface_.RenderArtwork(*FinalMaterial_) : nullptr;
-  if (!artwork) {
+  platform::PixelImage pixels =
+      FinalMaterial_ ? surface_.RenderArtworkPixels(*FinalMaterial_) : platform::PixelImage{};
+  if (pixels.rgba.empty()) {
     // Nothing to render with: the finish is only heard.
     PlaySound(Sound::ShareYourArt);
     return;
   }
   // An earlier finish still on its way is stored first.
   StoreFinished(true);
-  ShareTexture_ = std::move(artwork);
+  finish_.key = SelectedRecordKey();
+  finish_.picture = Selection::current ? Selection::current->SelectedImageID() : -1;
+  finish_.timelapse = logFromBlank_ && !log_.empty() && !log_.full();
+  // The record is encoded and stored from a copy of the pixels, starting
+  // before they are uploaded for the panel.
+  if (finish_.key) {
+    finish_.record = std::async(std::launch::async, [image = pixels, extras = CurrentExtras(true),
+                                                      key = *finish_.key, store = TextureStore::store()] {
+      const auto outcome = TextureStore::EncodeAndWriteFromWorker(store, key, image, extras);
+      platform::Engine::Wake();
+      return outcome;
+    });
+  }
+  ShareTexture_ = Texture::FromImage(std::move(pixels), {.mipmaps = true});
   if (ShareRawimage) ShareRawimage->texture = ShareTexture_.get();
   // Until the record is stored the panel shows the picture and says nothing
   // of keeping it.
@@ -45,23 +59,11 @@ void DrawManager::Valide() {
   if (TimelapseControls) TimelapseControls->SetActive(false);
   if (SharePanel) SharePanel->SetActive(true);
 
-  finish_.key = SelectedRecordKey();
-  finish_.picture = Selection::current ? Selection::current->SelectedImageID() : -1;
-  finish_.timelapse = logFromBlank_ && !log_.empty() && !log_.full();
   if (!finish_.key) {
     // Nowhere to store it (no main flow): nothing can fail to be kept.
     EndFinish(true);
     return;
   }
-  platform::PixelImage image{ShareTexture_->width(), ShareTexture_->height(), {}};
-  const auto bytes = ShareTexture_->bytes();
-  image.rgba.assign(bytes.begin(), bytes.end());
-  finish_.record = std::async(std::launch::async, [image = std::move(image), extras = CurrentExtras(true),
-                                                    key = *finish_.key, store = TextureStore::store()] {
-    const auto outcome = TextureStore::EncodeAndWriteFromWorker(store, key, image, extras);
-    platform::Engine::Wake();
-    return outcome;
-  });
   // A fixed clock steps frames without waiting for real time: the finish
   // completes within this call, so that a scripted run sees the same frames
   // every time.

@@ -133,15 +133,20 @@ void PaintSurface::RenderArtwork(platform::Material& final, RenderTarget& into) 
   platform::Graphics::Blit(*paint_, &into, &final, 0);
 }
 
-std::unique_ptr<Texture> PaintSurface::RenderArtwork(platform::Material& final) const {
-  const int w = dims_.w, h = dims_.h;
-  RenderTarget* target = paint_ ? RenderTarget::GetTemporary(w, h) : nullptr;
-  if (!target) return nullptr;
+platform::PixelImage PaintSurface::RenderArtworkPixels(platform::Material& final) const {
+  RenderTarget* target = paint_ ? RenderTarget::GetTemporary(dims_.w, dims_.h) : nullptr;
+  if (!target) return {};
   RenderArtwork(final, *target);
-  // Read back and uploaded once, with its mip levels: finishing waits for
-  // this on the main loop.
   platform::PixelImage pixels = target->ReadPixels();
   RenderTarget::ReleaseTemporary(target);
+  return pixels;
+}
+
+std::unique_ptr<Texture> PaintSurface::RenderArtwork(platform::Material& final) const {
+  platform::PixelImage pixels = RenderArtworkPixels(final);
+  if (pixels.rgba.empty()) return nullptr;
+  // Uploaded once, with its mip levels: finishing waits for this on the
+  // main loop.
   return Texture::FromImage(std::move(pixels), {.mipmaps = true});
 }
 
