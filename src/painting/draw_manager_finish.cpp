@@ -19,6 +19,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/gfx/material.h"
 #include "platform/gfx/texture.h"
+#include "platform/store/deflate_bytes.h"
 #include "platform/ui/raw_image.h"
 #include "sound/sound_manager.h"
 
@@ -41,10 +42,14 @@ void DrawManager::Valide() {
   finish_.picture = Selection::current ? Selection::current->SelectedImageID() : -1;
   finish_.timelapse = logFromBlank_ && !log_.empty() && !log_.full();
   // The record is encoded and stored from a copy of the pixels, starting
-  // before they are uploaded for the panel.
+  // before they are uploaded for the panel; the strokes (when they tell the
+  // whole story, as CurrentExtras keeps them) are packed there too.
   if (finish_.key) {
-    finish_.record = std::async(std::launch::async, [image = pixels, extras = CurrentExtras(true),
-                                                      key = *finish_.key, store = TextureStore::store()] {
+    std::vector<std::uint8_t> strokes = finish_.timelapse ? log_.Encode() : std::vector<std::uint8_t>{};
+    finish_.record = std::async(std::launch::async, [image = pixels, extras = CurrentExtras(false),
+                                                      strokes = std::move(strokes), key = *finish_.key,
+                                                      store = TextureStore::store()]() mutable {
+      if (!strokes.empty()) extras.strokes = platform::DeflateBytes(strokes);
       const auto outcome = TextureStore::EncodeAndWriteFromWorker(store, key, image, extras);
       platform::Engine::Wake();
       return outcome;
