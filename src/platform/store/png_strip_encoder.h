@@ -24,10 +24,13 @@
 
 namespace platform {
 
-// zlib's level for the strips. Level 1 of zlib finds the long runs of one
-// colour a painted picture is made of nearly as well as level 6, several
-// times faster (bench/png_bench.cpp, encode/strips).
-inline constexpr int kPngStripDefaultLevel = 1;
+// zlib's level for the strips, chosen by measurement on full-size pages
+// (1080x1500, on all cores): a painted page took 5.7 ms at level 2 (380 KB)
+// against 8.9 ms at level 6 (333 KB), a glitter-covered one 9.2 ms (1.28 MB)
+// against 22 ms (1.23 MB); level 1 was no faster and larger. The record is
+// stored as soon as it is encoded, and writing a few per cent more bytes
+// costs less than the slower levels do (bench/png_bench.cpp, encode/strips).
+inline constexpr int kPngStripDefaultLevel = 2;
 
 struct PngStripOptions {
   // zlib level, 1 to 9.
