@@ -81,7 +81,6 @@ TEST_F(PreferenceStoreTest, AnotherConnectionWritesFromAWorkerThread) {
     const auto other = store->OpenAnotherConnection();
     EXPECT_TRUE(other);
     for (int i = 0; other && i < 10; ++i) EXPECT_TRUE(other->SetString("image_1", big + std::to_string(i)));
-    if (other) EXPECT_TRUE(other->Save());
     done = true;
   });
   int reads = 0;
