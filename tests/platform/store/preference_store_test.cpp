@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -83,18 +84,20 @@ TEST_F(PreferenceStoreTest, AnotherConnectionWritesFromAWorkerThread) {
     for (int i = 0; other && i < 10; ++i) EXPECT_TRUE(other->SetString("image_1", big + std::to_string(i)));
     done = true;
   });
-  int reads = 0;
+  // The main thread as the app's: reading every frame, writing now and then.
+  int reads = 0, written = 0;
   while (!done) {
     const auto value = store->FindString("image_1");
     EXPECT_TRUE(value && (*value == "old" || value->compare(0, big.size(), big) == 0));
-    EXPECT_TRUE(store->SetInt("reads", ++reads));
+    if (++reads % 8 == 0) EXPECT_TRUE(store->SetInt("reads", written = reads));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   worker.join();
   EXPECT_EQ(store->FindString("image_1"), big + "9");
   store.reset();
   store = Open();
   EXPECT_EQ(store->FindString("image_1"), big + "9");
-  EXPECT_EQ(store->GetInt("reads"), reads);
+  EXPECT_EQ(store->GetInt("reads"), written);
 }
 
 TEST_F(PreferenceStoreTest, SaveFoldsTheLogIntoTheFileAlone) {
