@@ -17,11 +17,14 @@
 //   fill tap     the fill tool's tap, its touch-down frame
 //   segment      a held finger moved 40 pixels, with the brush (radius 12) and
 //                with the fill tool
-//   finishing    the finish button: the frame that renders, reads back,
-//                encodes and stores the artwork (the longest frame until the
-//                record is durable), and the time from that frame's start
-//                until the new record is in the store; held against libpng's
-//                default-level encode of the same artwork
+//   finishing    the finish button on the real clock: the longest frame
+//                from the finger's lift until the panel says the picture was
+//                kept (the one that renders and reads back the artwork;
+//                encoding and storing run on worker threads), and the time
+//                from the start of the longest frame before the record is
+//                durable until the new record is in the store, as the main
+//                thread reads it; held against libpng's default-level encode
+//                of the same artwork
 //   UI frame     a frame of the paint screen while its top bar slides: GL
 //                draw calls, held against the number of UI elements it draws
 //
@@ -145,8 +148,8 @@ void BM_LayerBlit(benchmark::State& state) {
 // [SECTION] finishing
 
 struct Finishing {
-  double held = 0;     // the longest frame from the tap until the record is durable
-  double durable = 0;  // from the start of the frame that took the longest until then
+  double held = 0;     // the longest frame from the lift until the picture shows as kept
+  double durable = 0;  // from the start of the longest frame before the record is stored until then
 };
 
 // One finish: a fill of the background in one of two colours (so that each
@@ -162,24 +165,46 @@ Finishing FinishOnce(int colour) {
   g->Settle();
   const std::string key = "image_0";
   const std::optional<std::string> before = app.store().FindString(key);
-  app.Tap("Canvas/PaintPanel/TopBar/Finish");
+  // The finish itself on the real clock, as a person finishes: on the
+  // fixed clock of scripted runs the record is stored within the tap's
+  // frame. Timed from the frame that takes the finger's lift.
+  platform::Clock& clock = app.engine().clock();
+  const std::optional<double> step = clock.fixedStep();
+  const std::string finish = "Canvas/PaintPanel/TopBar/Finish";
+  app.WaitFor(finish);
+  const Vec2 at = app.OnScreen(finish)->center();
+  clock.SetFixedStep(std::nullopt);
+  app.Touch(Kind::Down, at);
+  app.Frame();
+  app.Touch(Kind::Up, at);
+  // The finish ends when the share panel says the picture was kept (the
+  // thumbnail changes in the same frame); its frames until then count.
+  platform::SceneObject* kept = app.Find("Canvas/SharePanel/Card/Title");
+  if (!kept) bench::Fail("the share panel has no title");
   Finishing f;
-  double since = 0;
-  for (int i = 0; i < 600; ++i) {
-    const double ms = app.TimedFrame();
-    since += ms;
+  bench::Clock::time_point heldStart{};
+  bool durable = false;
+  for (int i = 0; i < 6000; ++i) {
+    glFinish();
+    const auto t0 = bench::Clock::now();
+    app.Frame();
+    const double ms = bench::Ms(bench::Clock::now() - t0);
     if (ms > f.held) {
       f.held = ms;
-      since = ms;
+      if (!durable) heldStart = t0;
     }
-    if (app.store().FindString(key) != before) {
-      f.durable = since;
+    if (!durable && app.store().FindString(key) != before) {
+      f.durable = bench::Ms(bench::Clock::now() - heldStart);
+      durable = true;
+    }
+    if (durable && kept->activeSelf()) {
+      clock.SetFixedStep(step);
       app.Tap("Canvas/SharePanel/Card/Close");
       g->Settle();
       return f;
     }
   }
-  bench::Fail("finishing stored no new record within 600 frames");
+  bench::Fail("finishing stored no new record and showed it kept within 6000 frames");
 }
 
 void BM_FinishHeld(benchmark::State& state) {

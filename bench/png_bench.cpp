@@ -1,7 +1,9 @@
 // PNG encode and decode of a full-size finished page (1080x1500): ours
 // (libdeflate writer, libspng reader) against libpng at its default level
 // (zlib's 6) and at level 1, and stb_image_write / stb_image, all on the same
-// pixels. Decoders all read the file our encoder writes. Each encoder reports
+// pixels. The strip encoder that writes artwork records (zlib on every
+// hardware thread; also on one thread, and at zlib's level 6) is held
+// against the same peers. Decoders all read the file our encoder writes. Each encoder reports
 // the file size as the "bytes" counter; the size lines show them side by side.
 //
 // Also the preference-store write of one artwork record (the Base64 text of a
@@ -28,6 +30,7 @@
 #include "painted_page.h"
 #include "platform/store/base64.h"
 #include "platform/store/png_codec.h"
+#include "platform/store/png_strip_encoder.h"
 #include "platform/store/preference_store.h"
 
 extern "C" unsigned char* stbi_write_png_to_mem(const unsigned char* pixels, int stride_bytes, int x, int y, int n,
@@ -50,6 +53,19 @@ void BM_OurEncode(benchmark::State& state) {
   std::size_t size = 0;
   for (auto _ : state) {
     auto png = platform::EncodePng(kW, kH, g_px->bottom_up, opt);
+    size = png->size();
+    benchmark::DoNotOptimize(png->data());
+  }
+  state.counters["bytes"] = static_cast<double>(size);
+}
+
+// range(0): zlib level; range(1): threads, 0 for one a hardware thread.
+void BM_StripEncode(benchmark::State& state) {
+  const platform::PngStripOptions opt{.level = static_cast<int>(state.range(0)),
+                                      .threads = static_cast<int>(state.range(1))};
+  std::size_t size = 0;
+  for (auto _ : state) {
+    auto png = platform::EncodePngStrips(kW, kH, g_px->bottom_up, opt);
     size = png->size();
     benchmark::DoNotOptimize(png->data());
   }
@@ -157,6 +173,13 @@ int main(int argc, char** argv) {
   using benchmark::kMillisecond;
   benchmark::RegisterBenchmark("encode/ours", BM_OurEncode)->Arg(0)->ArgName("level")->Unit(kMillisecond);
   benchmark::RegisterBenchmark("encode/ours", BM_OurEncode)->Arg(1)->ArgName("level")->Unit(kMillisecond);
+  for (const int level : {platform::kPngStripDefaultLevel, 6})
+    for (const int threads : {0, 1})
+      benchmark::RegisterBenchmark("encode/strips", BM_StripEncode)
+          ->Args({level, threads})
+          ->ArgNames({"level", "threads"})
+          ->Unit(kMillisecond)
+          ->UseRealTime();
   benchmark::RegisterBenchmark("encode/libpng", BM_LibpngEncode)->Arg(-1)->ArgName("level")->Unit(kMillisecond);
   benchmark::RegisterBenchmark("encode/libpng", BM_LibpngEncode)->Arg(1)->ArgName("level")->Unit(kMillisecond);
   benchmark::RegisterBenchmark("encode/stb", BM_StbEncode)->Unit(kMillisecond);
@@ -168,6 +191,9 @@ int main(int argc, char** argv) {
 
   bench::ShowSize("png_ours", "encode/ours/level:0");
   bench::ShowSize("png_ours_level1", "encode/ours/level:1");
+  const std::string strips = "encode/strips/level:" + std::to_string(platform::kPngStripDefaultLevel);
+  bench::ShowSize("png_strips", strips + "/threads:0/real_time");
+  bench::ShowSize("png_strips_level6", "encode/strips/level:6/threads:0/real_time");
   bench::ShowSize("png_libpng6", "encode/libpng/level:-1");
   bench::ShowSize("png_libpng1", "encode/libpng/level:1");
   bench::ShowSize("png_stb", "encode/stb");
@@ -175,6 +201,10 @@ int main(int argc, char** argv) {
   bench::Compare("png_encode_vs_libpng6", "encode/ours/level:0", "encode/libpng/level:-1");
   bench::Compare("png_encode_vs_libpng1", "encode/ours/level:0", "encode/libpng/level:1");
   bench::Compare("png_encode_vs_stb", "encode/ours/level:0", "encode/stb");
+  bench::Compare("png_strips_vs_libpng6", strips + "/threads:0/real_time", "encode/libpng/level:-1");
+  bench::Compare("png_strips_vs_ours", strips + "/threads:0/real_time", "encode/ours/level:0");
+  bench::Compare("png_strips_one_thread_vs_ours", strips + "/threads:1/real_time", "encode/ours/level:0");
+  bench::Compare("png_strips_level6_vs_libpng6", "encode/strips/level:6/threads:0/real_time", "encode/libpng/level:-1");
   bench::Compare("png_decode_vs_libpng", "decode/ours", "decode/libpng");
   bench::Compare("png_decode_vs_stb", "decode/ours", "decode/stb");
   bench::Compare("store_write_record_vs_file_fsync", "store/set_record/real_time",

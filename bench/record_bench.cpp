@@ -1,8 +1,9 @@
 // Artwork records on a headless GL engine (llvmpipe here), at 1080x1500.
 //
 // Finishing's steps outside the app: the layers drawn into a render target
-// (one full-target pass), read back into a texture, PNG-encoded,
-// Base64-encoded and written to the preference store, until durable; two
+// (one full-target pass), read back into a texture, PNG-encoded (in strips
+// on every hardware thread, as finishing does), Base64-encoded and written
+// to the preference store, until durable; two
 // different pages in turn, so that each write changes the stored value;
 // held against libpng's default-level encode of the same pixels alone.
 // (paint_bench times finishing in the app itself.)
@@ -35,6 +36,7 @@
 #include "platform/gfx/texture.h"
 #include "platform/store/base64.h"
 #include "platform/store/png_codec.h"
+#include "platform/store/png_strip_encoder.h"
 #include "platform/store/preference_store.h"
 
 namespace {
@@ -82,7 +84,8 @@ void BM_Finish(benchmark::State& state) {
     platform::RenderTarget::SetActive(g->target.get());
     readback->ReadPixels({0, 0, kW, kH}, 0, 0);
     platform::RenderTarget::SetActive(nullptr);
-    const auto png = readback->EncodeToPng();
+    // The record as finishing writes it: the strip encoder over every core.
+    const auto png = platform::EncodePngStrips(kW, kH, readback->bytes());
     const std::string text = platform::Base64Encode(*png);
     if (!g->store->SetString("image_finish", text)) state.SkipWithError("SetString failed");
   }

@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/store/base64.h"
 #include "platform/store/png_codec.h"
+#include "platform/store/png_strip_encoder.h"
 
 namespace tintora {
 
@@ -13,13 +14,15 @@ std::string ArtworkRecordKey(std::int32_t picture_id) { return "image_" + std::t
 std::string DraftRecordKey(std::int32_t picture_id) { return "draft_" + std::to_string(picture_id); }
 
 std::optional<std::string> EncodeArtworkRecord(const platform::PixelImage& image, const ArtworkExtras& extras) {
-  platform::PngEncodeOptions options;
+  // Split over the machine's cores: finishing waits for this, and the
+  // strips decode to the same pixels as one stream would.
+  platform::PngStripOptions options;
   if (extras.savedAtMs) options.text.emplace_back(kSavedAtKeyword, std::to_string(*extras.savedAtMs));
   if (!extras.strokes.empty()) {
     if (extras.strokes.size() <= platform::kPngMaxChunkBytes) options.chunks.emplace_back(kStrokesChunk, extras.strokes);
     else platform::log::Warn("artwork.strokes_dropped", "the strokes of this picture are too many to keep with it");
   }
-  auto png = platform::EncodePng(image, options);
+  auto png = platform::EncodePngStrips(image, options);
   if (!png) return std::nullopt;
   return platform::Base64Encode(*png);
 }

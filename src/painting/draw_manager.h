@@ -37,6 +37,7 @@
 #include "painting/paint_modes.h"
 #include "painting/paint_surface.h"
 #include "painting/stroke_log.h"
+#include "painting/texture_store.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/gfx/gfx_types.h"
@@ -419,7 +420,8 @@ class DrawManager : public platform::Component, public PaintControls {
   platform::Color colour_ = platform::Color::White();
   bool isOverUIObject_ = false;
   bool Drawing_ = false;
-  std::unique_ptr<platform::Texture> ShareTexture_;
+  // Shared with the thumbnail of the picture it finished (thumbnails_).
+  std::shared_ptr<platform::Texture> ShareTexture_;
 
   StrokeLog log_;
   bool logFromBlank_ = true;
@@ -430,16 +432,16 @@ class DrawManager : public platform::Component, public PaintControls {
   ReplayState replay_;
   std::unique_ptr<platform::RenderTarget> beforeReplay_;  // the page as it was, put back afterwards
 
-  // Thumbnail copies of finished artwork by picture ID, so that a catalogue
-  // thumbnail never shows a texture that a later Valide released.
-  std::map<std::int32_t, std::unique_ptr<platform::Texture>> thumbnails_;
+  // Finished artwork by picture ID, as the catalogue thumbnails show it, so
+  // that a thumbnail never shows a texture that a later Valide released.
+  std::map<std::int32_t, std::shared_ptr<platform::Texture>> thumbnails_;
   std::unique_ptr<platform::RenderTarget> saveTarget_;  // SaveCamera's output
   std::uint64_t sliderListener_ = 0;
   // [SECTION] finishing (draw_manager_finish.cpp)
   // The record key of the selected picture; none without a main flow.
   static std::optional<std::string> SelectedRecordKey();
-  // Stores the finished artwork once its record is encoded (at once with
-  // `wait`), then shows whether it was kept.
+  // Takes the outcome of the finish under way once its record is encoded
+  // and stored (waiting for it with `wait`), then shows whether it was kept.
   void StoreFinished(bool wait);
   void EndFinish(bool kept);
   // Shows the finished-or-not-kept state of the share panel.
@@ -448,7 +450,8 @@ class DrawManager : public platform::Component, public PaintControls {
     std::optional<std::string> key;  // where the record goes
     std::int32_t picture = -1;
     bool timelapse = false;  // its strokes tell the whole story from blank
-    std::future<std::optional<std::string>> record;  // encoded off the main loop
+    // Encoded and stored off the main loop.
+    std::future<TextureStore::WorkerWrite> record;
   };
   Finish finish_;
 };

@@ -1,9 +1,10 @@
 // DrawManager: finishing a picture. The artwork is rendered and read back
 // on the main thread and shown on the share panel at once; its record (PNG,
-// Base64) is encoded on a worker thread and stored when it is ready. Only
-// then does the panel say whether the picture was kept, "Share your art!"
-// play, the draft go and the catalogue thumbnail change: nothing is shown
-// as kept before it is.
+// Base64) is encoded and written to the store on a worker thread, which
+// wakes the main loop when the record is durable. Only then does the panel
+// say whether the picture was kept, "Share your art!" play, the draft go
+// and the catalogue thumbnail change: nothing is shown as kept before it
+// is.
 //
 // When the store cannot write it (a full disk, a read-only data folder)
 // the share panel says that the picture was not kept and offers to try
@@ -18,6 +19,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/gfx/material.h"
 #include "platform/gfx/texture.h"
+#include "platform/store/deflate_bytes.h"
 #include "platform/ui/raw_image.h"
 #include "sound/sound_manager.h"
 
@@ -27,15 +29,33 @@ using platform::Texture;
 using Sound = SoundManager::Sound;
 
 void DrawManager::Valide() {
-  std::unique_ptr<Texture> artwork = FinalMaterial_ ? surface_.RenderArtwork(*FinalMaterial_) : nullptr;
-  if (!artwork) {
+  platform::PixelImage pixels =
+      FinalMaterial_ ? surface_.RenderArtworkPixels(*FinalMaterial_) : platform::PixelImage{};
+  if (pixels.rgba.empty()) {
     // Nothing to render with: the finish is only heard.
     PlaySound(Sound::ShareYourArt);
     return;
   }
   // An earlier finish still on its way is stored first.
   StoreFinished(true);
-  ShareTexture_ = std::move(artwork);
+  finish_.key = SelectedRecordKey();
+  finish_.picture = Selection::current ? Selection::current->SelectedImageID() : -1;
+  finish_.timelapse = logFromBlank_ && !log_.empty() && !log_.full();
+  // The record is encoded and stored from a copy of the pixels, starting
+  // before they are uploaded for the panel; the strokes (when they tell the
+  // whole story, as CurrentExtras keeps them) are packed there too.
+  if (finish_.key) {
+    std::vector<std::uint8_t> strokes = finish_.timelapse ? log_.Encode() : std::vector<std::uint8_t>{};
+    finish_.record = std::async(std::launch::async, [image = pixels, extras = CurrentExtras(false),
+                                                      strokes = std::move(strokes), key = *finish_.key,
+                                                      store = TextureStore::store()]() mutable {
+      if (!strokes.empty()) extras.strokes = platform::DeflateBytes(strokes);
+      const auto outcome = TextureStore::EncodeAndWriteFromWorker(store, key, image, extras);
+      platform::Engine::Wake();
+      return outcome;
+    });
+  }
+  ShareTexture_ = Texture::FromImage(std::move(pixels), {.mipmaps = true});
   if (ShareRawimage) ShareRawimage->texture = ShareTexture_.get();
   // Until the record is stored the panel shows the picture and says nothing
   // of keeping it.
@@ -44,20 +64,11 @@ void DrawManager::Valide() {
   if (TimelapseControls) TimelapseControls->SetActive(false);
   if (SharePanel) SharePanel->SetActive(true);
 
-  finish_.key = SelectedRecordKey();
-  finish_.picture = Selection::current ? Selection::current->SelectedImageID() : -1;
-  finish_.timelapse = logFromBlank_ && !log_.empty() && !log_.full();
   if (!finish_.key) {
     // Nowhere to store it (no main flow): nothing can fail to be kept.
     EndFinish(true);
     return;
   }
-  platform::PixelImage image{ShareTexture_->width(), ShareTexture_->height(), {}};
-  const auto bytes = ShareTexture_->bytes();
-  image.rgba.assign(bytes.begin(), bytes.end());
-  finish_.record = std::async(std::launch::async, [image = std::move(image), extras = CurrentExtras(true)] {
-    return EncodeArtworkRecord(image, extras);
-  });
   // A fixed clock steps frames without waiting for real time: the finish
   // completes within this call, so that a scripted run sees the same frames
   // every time.
@@ -71,9 +82,10 @@ void DrawManager::StoreFinished(bool wait) {
     if (platform::Engine::Exists()) platform::Engine::Current().RequestFrame();
     return;
   }
-  const std::optional<std::string> record = finish_.record.get();
-  if (!record) platform::log::Warn("artwork.encode_failed", "the artwork under " + *finish_.key + " could not be encoded");
-  const bool kept = record && TextureStore::WriteRecord(*finish_.key, *record);
+  const TextureStore::WorkerWrite outcome = finish_.record.get();
+  if (outcome == TextureStore::WorkerWrite::NotEncoded)
+    platform::log::Warn("artwork.encode_failed", "the artwork under " + *finish_.key + " could not be encoded");
+  const bool kept = outcome == TextureStore::WorkerWrite::Stored;
   if (!kept) platform::log::Warn("artwork.not_kept", "the artwork under " + *finish_.key + " could not be stored");
   EndFinish(kept);
 }
@@ -91,13 +103,12 @@ void DrawManager::EndFinish(bool kept) {
   if (TimelapseControls) TimelapseControls->SetActive(kept && finish_.timelapse);
   if (!kept || !ShareTexture_ || !Selection::current || Selection::current->SelectedImageID() != finish_.picture) return;
   if (platform::RawImage* thumbnail = Selection::current->SelectedImage()) {
-    // The thumbnail keeps its own copy: ShareTexture_ is replaced by the
-    // next finish, while this picture's thumbnail must go on showing it.
-    auto copy = Texture::Create({.width = ShareTexture_->width(), .height = ShareTexture_->height(), .mipmaps = true});
-    copy->SetPixels(ShareTexture_->pixels());
-    copy->Apply();
-    thumbnail->texture = copy.get();
-    thumbnails_[finish_.picture] = std::move(copy);
+    // The thumbnail holds on to the finished texture (nothing changes it):
+    // ShareTexture_ is replaced by the next finish, while this picture's
+    // thumbnail must go on showing it. No copy, so no upload on the main
+    // loop.
+    thumbnail->texture = ShareTexture_.get();
+    thumbnails_[finish_.picture] = ShareTexture_;
   }
 }
 

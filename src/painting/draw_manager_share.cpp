@@ -11,7 +11,7 @@ namespace tintora {
 namespace {
 
 // The artwork and where it goes; nullptr (logged) when either is missing.
-ArtworkSharing* Outlet(const std::unique_ptr<platform::Texture>& artwork, const char* what) {
+ArtworkSharing* Outlet(const std::shared_ptr<platform::Texture>& artwork, const char* what) {
   if (!artwork) {
     platform::log::Warn("artwork.none", std::string("nothing to ") + what + ": no picture has been finished");
     return nullptr;

@@ -133,18 +133,21 @@ void PaintSurface::RenderArtwork(platform::Material& final, RenderTarget& into) 
   platform::Graphics::Blit(*paint_, &into, &final, 0);
 }
 
-std::unique_ptr<Texture> PaintSurface::RenderArtwork(platform::Material& final) const {
-  const int w = dims_.w, h = dims_.h;
-  RenderTarget* target = paint_ ? RenderTarget::GetTemporary(w, h) : nullptr;
-  if (!target) return nullptr;
+platform::PixelImage PaintSurface::RenderArtworkPixels(platform::Material& final) const {
+  RenderTarget* target = paint_ ? RenderTarget::GetTemporary(dims_.w, dims_.h) : nullptr;
+  if (!target) return {};
   RenderArtwork(final, *target);
-  auto artwork = Texture::Create({.width = w, .height = h, .mipmaps = true});
-  RenderTarget::SetActive(target);
-  artwork->ReadPixels({0, 0, w, h}, 0, 0);
-  artwork->Apply();
-  RenderTarget::SetActive(nullptr);
+  platform::PixelImage pixels = target->ReadPixels();
   RenderTarget::ReleaseTemporary(target);
-  return artwork;
+  return pixels;
+}
+
+std::unique_ptr<Texture> PaintSurface::RenderArtwork(platform::Material& final) const {
+  platform::PixelImage pixels = RenderArtworkPixels(final);
+  if (pixels.rgba.empty()) return nullptr;
+  // Uploaded once, with its mip levels: finishing waits for this on the
+  // main loop.
+  return Texture::FromImage(std::move(pixels), {.mipmaps = true});
 }
 
 }  // namespace tintora

@@ -34,6 +34,7 @@
 #include "painting/region_fill.h"
 #include "painting/snapshot_stack.h"
 #include "painting/stroke_params.h"
+#include "platform/store/pixel_image.h"
 #include "painting/texture_dimensions.h"
 #include "platform/core/math.h"
 #include "platform/gfx/mask_texture.h"
@@ -135,6 +136,9 @@ class PaintSurface {
   // The same at the page's size into a new texture (with mip levels, for
   // the previews that show it small); nullptr when no target could be made.
   std::unique_ptr<platform::Texture> RenderArtwork(platform::Material& final) const;
+  // The same at the page's size, read back (bottom row first) without a
+  // texture; no pixels when no target could be made.
+  platform::PixelImage RenderArtworkPixels(platform::Material& final) const;
 
  private:
   // The region mask of the pixel under `texel`, uploaded into mask_ (only

@@ -39,6 +39,19 @@ bool TextureStore::WriteRecord(std::string_view tag, const std::string& record) 
   return true;
 }
 
+TextureStore::WorkerWrite TextureStore::EncodeAndWriteFromWorker(platform::PreferenceStore* store,
+                                                                 const std::string& tag,
+                                                                 const platform::PixelImage& image,
+                                                                 const ArtworkExtras& extras) {
+  const std::optional<std::string> record = EncodeArtworkRecord(image, extras);
+  if (!record) return WorkerWrite::NotEncoded;
+  if (!store) return WorkerWrite::NotStored;
+  const std::unique_ptr<platform::PreferenceStore> connection = store->OpenAnotherConnection();
+  if (!connection || !connection->SetString(tag, *record)) return WorkerWrite::NotStored;
+  connection->Save();
+  return WorkerWrite::Stored;
+}
+
 bool TextureStore::Delete(std::string_view tag) { return g_store && g_store->DeleteKey(tag); }
 
 std::optional<ArtworkExtras> TextureStore::ReadExtras(std::string_view tag) {

@@ -39,6 +39,16 @@ class TextureStore {
   static bool WriteTextureToStore(std::string_view tag, const platform::Texture& tex, const ArtworkExtras& extras = {});
   // Stores a record already encoded (EncodeArtworkRecord), as above.
   static bool WriteRecord(std::string_view tag, const std::string& record);
+
+  // How a record written off the main thread ended.
+  enum class WorkerWrite { Stored, NotEncoded, NotStored };
+  // Encodes `image` with `extras` and stores the record under `tag` in
+  // `store`, as WriteRecord does, but on the calling worker thread through
+  // a connection of its own (PreferenceStore::OpenAnotherConnection), so
+  // that neither the encode nor the durable write holds up the main loop.
+  // NotStored without a store. Stored once the record is durable.
+  static WorkerWrite EncodeAndWriteFromWorker(platform::PreferenceStore* store, const std::string& tag,
+                                              const platform::PixelImage& image, const ArtworkExtras& extras);
   // Removes the record under `tag`; true when it is gone (or was never there).
   static bool Delete(std::string_view tag);
   // The extras of the record under `tag` (see artwork_record.h), without

@@ -4,6 +4,7 @@
 #include <spng.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -88,6 +89,56 @@ TEST(ArtworkRecord, PaddedBase64OfAnUprightRgbaPngThatRoundTrips) {
   EXPECT_EQ(back->width, 3);
   EXPECT_EQ(back->height, 2);
   EXPECT_EQ(back->rgba, art.rgba);
+}
+
+// A page of the app's size, which the encoder cuts into strips compressed
+// on several threads: the record's text through the command-line decoder
+// is a PNG that libspng decodes to exactly the pixels, and its extras read
+// back.
+TEST(ArtworkRecord, AFullPageRecordDecodesExactlyThroughTheBase64Tool) {
+  constexpr int kW = 1080, kH = 1331;
+  PixelImage art{kW, kH, std::vector<std::uint8_t>(static_cast<std::size_t>(kW) * kH * 4)};
+  std::uint32_t noise = 12345;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      std::uint8_t* p = &art.rgba[art.Offset(x, y)];
+      noise = noise * 1664525u + 1013904223u;
+      const bool glitter = (x / 90 + y / 70) % 4 == 0 && (noise >> 28) == 0;
+      const int region = x / 200 + 7 * (y / 300);
+      p[0] = static_cast<std::uint8_t>(glitter ? noise >> 8 : 37 * region);
+      p[1] = static_cast<std::uint8_t>(glitter ? noise >> 16 : 255 - 11 * region);
+      p[2] = static_cast<std::uint8_t>(x % 97 == 0 || y % 89 == 0 ? 0 : 90 + region);
+      p[3] = 255;
+    }
+  const tintora::ArtworkExtras extras{.savedAtMs = 1735110000123, .strokes = {1, 2, 3, 4, 5}};
+  const auto record = tintora::EncodeArtworkRecord(art, extras);
+  ASSERT_TRUE(record);
+
+  testing_support::TempDir dir;
+  std::ofstream(dir / "record.b64") << *record;
+  const std::string command = "base64 -d '" + (dir / "record.b64").string() + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::vector<std::uint8_t> png;
+  for (int c; (c = std::fgetc(pipe)) != EOF;) png.push_back(static_cast<std::uint8_t>(c));
+  ASSERT_EQ(pclose(pipe), 0);
+
+  spng_ctx* ctx = spng_ctx_new(0);
+  spng_set_crc_action(ctx, SPNG_CRC_ERROR, SPNG_CRC_ERROR);
+  ASSERT_EQ(spng_set_png_buffer(ctx, png.data(), png.size()), 0);
+  std::vector<std::uint8_t> rows(art.rgba.size());
+  const int decoded = spng_decode_image(ctx, rows.data(), rows.size(), SPNG_FMT_RGBA8, 0);
+  spng_ctx_free(ctx);
+  ASSERT_EQ(decoded, 0);
+  const std::size_t row = static_cast<std::size_t>(kW) * 4;
+  for (int y = 0; y < kH; ++y)
+    ASSERT_EQ(std::memcmp(&rows[static_cast<std::size_t>(kH - 1 - y) * row], &art.rgba[art.Offset(0, y)], row), 0)
+        << "row " << y << " from the bottom";
+
+  const auto read = tintora::ReadArtworkExtras(*record);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->savedAtMs, extras.savedAtMs);
+  EXPECT_EQ(read->strokes, extras.strokes);
 }
 
 TEST(ArtworkRecord, EncodingRefusesAnImageWithoutPixels) {

@@ -248,6 +248,13 @@ TEST_F(StoreWriteFailureTest, ReadOnlyDataFolderAtStart) {
     EXPECT_FALSE(store->SetInt("PersonalizeAds", 2));
     EXPECT_TRUE(capture.Has("store.write_failed"));
     ExpectValues(*store, 1);
+    // A worker's own connection (finishing stores through one) reads the
+    // same and is refused the same way.
+    const auto worker = store->OpenAnotherConnection();
+    ASSERT_TRUE(worker);
+    ExpectValues(*worker, 1);
+    EXPECT_FALSE(WriteArtworkRecord(*worker, kPicture, MakeArtwork(kPicture, 2)));
+    ExpectValues(*store, 1);
   }
   mount.reset();
   if (!root) fs::permissions(data_, fs::perms::owner_all);

@@ -45,17 +45,20 @@ struct PngSize {
 // output has the smallest sum of absolute values (as signed bytes).
 enum class PngFilter : std::uint8_t { None = 0, Sub = 1, Up = 2, Average = 3, Paeth = 4, Adaptive = 5 };
 
+// Text chunks (tEXt) written before the pixels: a keyword of 1 to 79
+// Latin-1 characters and its text. Pairs with a bad keyword are refused.
+using PngTextChunks = std::vector<std::pair<std::string, std::string>>;
+// Private ancillary chunks written before the pixels (type: four letters,
+// the first two lower case; data: at most kPngMaxChunkBytes), which every
+// PNG reader skips.
+using PngPrivateChunks = std::vector<std::pair<std::string, std::vector<std::uint8_t>>>;
+
 struct PngEncodeOptions {
   // libdeflate level, 0 (stored) to 12; 0 in this field means the default.
   int level = 0;
   PngFilter filter = PngFilter::None;
-  // Text chunks (tEXt) written before the pixels: a keyword of 1 to 79
-  // Latin-1 characters and its text. Pairs with a bad keyword are refused.
-  std::vector<std::pair<std::string, std::string>> text;
-  // Private ancillary chunks written before the pixels (type: four letters,
-  // the first two lower case; data: at most kPngMaxChunkBytes), which every
-  // PNG reader skips.
-  std::vector<std::pair<std::string, std::vector<std::uint8_t>>> chunks;
+  PngTextChunks text;
+  PngPrivateChunks chunks;
 };
 
 // The largest chunk the decoder accepts (and the encoder writes).

@@ -114,6 +114,7 @@ struct Attempt {
   Verdict verdict = Verdict::Failed;
   std::string reason;
   sqlite3* db = nullptr;  // set when verdict is Ok
+  bool immutable = false;  // opened read-only as a file nothing changes
 };
 
 Attempt Reject(sqlite3* db, Verdict verdict, std::string reason) {
@@ -219,7 +220,9 @@ Attempt TryOpen(const fs::path& file) {
   // SQLITE_CANTOPEN: no "-shm" can be made; SQLITE_READONLY_CANTINIT: the
   // file itself cannot be written either.
   const int failed = check.rc & 0xFF;
+  bool immutable = false;
   if ((failed == SQLITE_CANTOPEN || failed == SQLITE_READONLY) && OnlyReadableWithoutLog(file)) {
+    immutable = true;
     sqlite3_close_v2(db);
     db = nullptr;
     const std::string uri = FileUri(file) + "?immutable=1";
@@ -244,7 +247,9 @@ Attempt TryOpen(const fs::path& file) {
   rc = sqlite3_exec(db, settings.c_str(), nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return RejectCode(db, rc, "setting up");
 
-  return CheckLayout(db);
+  Attempt checked = CheckLayout(db);
+  checked.immutable = immutable;
+  return checked;
 }
 
 // [SECTION] Moving a damaged file aside
@@ -352,7 +357,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file) {
   }
 
   // The store owns the connection from here on, so an early return closes it.
-  std::unique_ptr<PreferenceStore> store(new PreferenceStore(file, attempt.db));
+  std::unique_ptr<PreferenceStore> store(new PreferenceStore(file, attempt.db, attempt.immutable));
   for (const Statement* s : {&store->statements_->upsert, &store->statements_->lookup, &store->statements_->erase,
                              &store->statements_->erase_all}) {
     if (s->prepare_result() != SQLITE_OK) {
@@ -364,8 +369,39 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file) {
   return store;
 }
 
-PreferenceStore::PreferenceStore(fs::path file, sqlite3* db)
-    : file_(std::move(file)), db_(db), statements_(std::make_unique<Statements>(db)) {}
+std::unique_ptr<PreferenceStore> PreferenceStore::OpenAnotherConnection() const {
+  // A store that opened read-only in a folder without write access is read
+  // the same way; its writes fail as this one's do.
+  sqlite3* db = nullptr;
+  const std::string uri = FileUri(file_) + (immutable_ ? "?immutable=1" : "");
+  const int flags = (immutable_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI |
+                    SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+  int rc = sqlite3_open_v2(uri.c_str(), &db, flags, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    const std::string settings = "PRAGMA synchronous=FULL; PRAGMA journal_size_limit=" + std::to_string(kWalSizeLimit) + ";";
+    rc = sqlite3_exec(db, settings.c_str(), nullptr, nullptr, nullptr);
+  }
+  if (rc != SQLITE_OK) {
+    log::Warn("store.connect_failed", "cannot open another connection to the preference store " + file_.string() +
+                                          ": " + Describe(db, rc));
+    sqlite3_close_v2(db);
+    return nullptr;
+  }
+  std::unique_ptr<PreferenceStore> store(new PreferenceStore(file_, db, immutable_));
+  for (const Statement* s : {&store->statements_->upsert, &store->statements_->lookup, &store->statements_->erase,
+                             &store->statements_->erase_all}) {
+    if (s->prepare_result() != SQLITE_OK) {
+      log::Warn("store.connect_failed", "cannot prepare another connection to the preference store " +
+                                            file_.string() + ": " + Describe(db, s->prepare_result()));
+      return nullptr;
+    }
+  }
+  return store;
+}
+
+PreferenceStore::PreferenceStore(fs::path file, sqlite3* db, bool immutable)
+    : file_(std::move(file)), db_(db), immutable_(immutable), statements_(std::make_unique<Statements>(db)) {}
 
 PreferenceStore::~PreferenceStore() {
   statements_.reset();  // statements first: the connection closes only without them

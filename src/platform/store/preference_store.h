@@ -26,7 +26,13 @@
 //
 // Write failures (read-only file system, disk full, locked) leave the stored
 // value as it was, log a warning "store.write_failed" and return false.
-// Main thread only.
+//
+// A store object is one SQLite connection and is used by one thread at a
+// time (the main thread, for the app's store). A worker thread that writes
+// (a finished picture's record) opens a connection of its own with
+// OpenAnotherConnection: the two see each other's committed values, the
+// main thread goes on reading while the worker's transaction runs, and two
+// writers take turns (each waiting up to a second for the other).
 #pragma once
 
 #include <cstdint>
@@ -80,9 +86,18 @@ class PreferenceStore {
   // The database file.
   const std::filesystem::path& file() const { return file_; }
 
+  // Another connection to the same file, for another thread (see the top of
+  // the file), set up as this one is (WAL, synchronous=FULL), without the
+  // checks of Open: the file was checked when this store opened. A store
+  // that opened read-only gives a read-only connection. nullptr, with a
+  // warning "store.connect_failed", when it cannot be opened. May be called
+  // from any thread while this store is in use: it reads only what does not
+  // change after Open.
+  std::unique_ptr<PreferenceStore> OpenAnotherConnection() const;
+
  private:
   struct Statements;
-  PreferenceStore(std::filesystem::path file, sqlite3* db);
+  PreferenceStore(std::filesystem::path file, sqlite3* db, bool immutable);
 
   bool Write(sqlite3_stmt* statement, std::string_view key, const char* what);
   // Steps the lookup for `key`; true with the statement on the row when found.
@@ -90,6 +105,7 @@ class PreferenceStore {
 
   std::filesystem::path file_;
   sqlite3* db_ = nullptr;
+  bool immutable_ = false;  // opened read-only: nothing can change the file
   std::unique_ptr<Statements> statements_;
 };
 

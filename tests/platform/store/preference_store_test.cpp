@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "platform/core/log.h"
 #include "support/temp_dir.h"
@@ -63,6 +66,38 @@ TEST_F(PreferenceStoreTest, AKeyHasTheTypeOfItsLastSet) {
   EXPECT_TRUE(s->DeleteAll());
   EXPECT_FALSE(s->HasKey("a"));
   EXPECT_FALSE(s->HasKey("b"));
+}
+
+// A worker thread writes through a connection of its own while the main one
+// goes on reading and writing: every read finds the old value or a whole
+// new one, both connections' writes land, and what the worker stored is
+// durable.
+TEST_F(PreferenceStoreTest, AnotherConnectionWritesFromAWorkerThread) {
+  auto store = Open();
+  ASSERT_TRUE(store);
+  ASSERT_TRUE(store->SetString("image_1", "old"));
+  const std::string big(2 << 20, 'n');
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    const auto other = store->OpenAnotherConnection();
+    EXPECT_TRUE(other);
+    for (int i = 0; other && i < 10; ++i) EXPECT_TRUE(other->SetString("image_1", big + std::to_string(i)));
+    done = true;
+  });
+  // The main thread as the app's: reading every frame, writing now and then.
+  int reads = 0, written = 0;
+  while (!done) {
+    const auto value = store->FindString("image_1");
+    EXPECT_TRUE(value && (*value == "old" || value->compare(0, big.size(), big) == 0));
+    if (++reads % 8 == 0) EXPECT_TRUE(store->SetInt("reads", written = reads));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  worker.join();
+  EXPECT_EQ(store->FindString("image_1"), big + "9");
+  store.reset();
+  store = Open();
+  EXPECT_EQ(store->FindString("image_1"), big + "9");
+  EXPECT_EQ(store->GetInt("reads"), written);
 }
 
 TEST_F(PreferenceStoreTest, SaveFoldsTheLogIntoTheFileAlone) {
