@@ -29,8 +29,7 @@ using platform::Texture;
 using Sound = SoundManager::Sound;
 
 void DrawManager::Valide() {
-  platform::PixelImage pixels =
-      FinalMaterial_ ? surface_.RenderArtworkPixels(*FinalMaterial_) : platform::PixelImage{};
+  platform::PixelImage pixels = FinalMaterial_ ? surface_.ArtworkPixels() : platform::PixelImage{};
   if (pixels.rgba.empty()) {
     // Nothing to render with: the finish is only heard.
     PlaySound(Sound::ShareYourArt);

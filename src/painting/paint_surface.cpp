@@ -2,6 +2,7 @@
 // finished artwork. The strokes are in paint_surface_stroke.cpp.
 #include "painting/paint_surface.h"
 
+#include "painting/artwork_pixels.h"
 #include "platform/gfx/graphics.h"
 #include "platform/gfx/mask_texture.h"
 #include "platform/gfx/material.h"
@@ -133,21 +134,12 @@ void PaintSurface::RenderArtwork(platform::Material& final, RenderTarget& into) 
   platform::Graphics::Blit(*paint_, &into, &final, 0);
 }
 
-platform::PixelImage PaintSurface::RenderArtworkPixels(platform::Material& final) const {
-  RenderTarget* target = paint_ ? RenderTarget::GetTemporary(dims_.w, dims_.h) : nullptr;
-  if (!target) return {};
-  RenderArtwork(final, *target);
-  platform::PixelImage pixels = target->ReadPixels();
-  RenderTarget::ReleaseTemporary(target);
-  return pixels;
-}
-
-std::unique_ptr<Texture> PaintSurface::RenderArtwork(platform::Material& final) const {
-  platform::PixelImage pixels = RenderArtworkPixels(final);
-  if (pixels.rgba.empty()) return nullptr;
-  // Uploaded once, with its mip levels: finishing waits for this on the
-  // main loop.
-  return Texture::FromImage(std::move(pixels), {.mipmaps = true});
+platform::PixelImage PaintSurface::ArtworkPixels() const {
+  if (!paint_ || !outline_) return {};
+  platform::PixelImage artwork = paint_->ReadPixels();
+  const platform::PixelImage outline = outline_->ReadPixels();
+  if (!DarkerOfEach(artwork, outline)) return {};
+  return artwork;
 }
 
 }  // namespace tintora

@@ -133,12 +133,11 @@ class PaintSurface {
   // The finished artwork: `final` composes the paint layer ("_PaintTex") and
   // the outline layer ("_OutlineTex") into `into`, scaled to its size.
   void RenderArtwork(platform::Material& final, platform::RenderTarget& into) const;
-  // The same at the page's size into a new texture (with mip levels, for
-  // the previews that show it small); nullptr when no target could be made.
-  std::unique_ptr<platform::Texture> RenderArtwork(platform::Material& final) const;
-  // The same at the page's size, read back (bottom row first) without a
-  // texture; no pixels when no target could be made.
-  platform::PixelImage RenderArtworkPixels(platform::Material& final) const;
+  // The finished artwork at the page's size, read back (bottom row first);
+  // no pixels before the layers exist. The same values as the final pass
+  // ("painting/final") at that size, composed on the CPU: see
+  // artwork_pixels.h.
+  platform::PixelImage ArtworkPixels() const;
 
  private:
   // The region mask of the pixel under `texel`, uploaded into mask_ (only

@@ -230,18 +230,40 @@ TEST_F(PaintSurfaceTest, UndoRedoAndTheHistoryThatAPlaybackSetsAside) {
 }
 
 // The finished artwork composes the paint over the outline at the page's
-// size: a filled region in its colour, the outlines still dark.
-TEST_F(PaintSurfaceTest, TheFinishedArtworkShowsThePaintAndTheOutlines) {
+// size: a filled region in its colour, the outlines still dark, opaque; and
+// it holds exactly the values of the final pass drawn on the GPU, over a
+// page with every kind of paint (glitter and a half-transparent sticker
+// give values of every kind, the grey walls edges between paint and line).
+TEST_F(PaintSurfaceTest, TheFinishedArtworkIsTheFinalPassOfThePaintAndTheOutlines) {
+  auto sticker = platform::Texture::Create({.width = 8, .height = 8});
+  for (int i = 0; i < 64; ++i)
+    sticker->SetPixel(i % 8, i / 8, {static_cast<std::uint8_t>(i * 4), 250, static_cast<std::uint8_t>(255 - i * 3),
+                                     static_cast<std::uint8_t>(i * 4)});
+  sticker->Apply();
   page_.BeginStroke({50, 10}, Plain(kRed, static_cast<float>(kW * kH)));
-  const std::unique_ptr<platform::Texture> artwork = page_.RenderArtwork(*final_);
-  ASSERT_NE(artwork, nullptr);
-  ASSERT_EQ(artwork->width(), kW);
-  ASSERT_EQ(artwork->height(), kH);
-  const Color32 filled = artwork->GetPixel(50, 10), wall = artwork->GetPixel(40, 10), other = artwork->GetPixel(10, 10);
+  page_.EndStroke();
+  page_.BeginStroke({10, 10}, {.kind = PaintKind::Glitter, .color = {0.3f, 0.5f, 0.9f, 1}, .radius = 9});
+  page_.PaintSegment({30, 40});
+  page_.EndStroke();
+  page_.BeginStroke({20, 30}, {.kind = PaintKind::Sticker, .radius = 4, .stickerWidth = 8.f / kW, .sticker = sticker.get()});
+  page_.EndStroke();
+
+  const platform::PixelImage artwork = page_.ArtworkPixels();
+  ASSERT_EQ(artwork.width, kW);
+  ASSERT_EQ(artwork.height, kH);
+  auto pixel = [&](int x, int y) {
+    const std::uint8_t* p = artwork.rgba.data() + artwork.Offset(x, y);
+    return Color32{p[0], p[1], p[2], p[3]};
+  };
+  const Color32 filled = pixel(50, 10), wall = pixel(40, 10);
   EXPECT_GT(filled.r, 200);
   EXPECT_LT(filled.g, 60);
   EXPECT_LT(wall.r, 60);
-  EXPECT_GT(other.g, 200) << "another region stays white";
+  for (std::size_t i = 3; i < artwork.rgba.size(); i += 4) ASSERT_EQ(artwork.rgba[i], 255) << "opaque";
+
+  auto target = platform::RenderTarget::Create({.width = kW, .height = kH, .depth = false});
+  page_.RenderArtwork(*final_, *target);
+  EXPECT_EQ(artwork.rgba, target->ReadPixels().rgba);
 }
 
 }  // namespace
