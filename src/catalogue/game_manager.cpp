@@ -1,6 +1,7 @@
 // GameManager: creation and the start-up sequence.
 #include "catalogue/game_manager.h"
 
+#include "catalogue/thumbnail_loader.h"
 #include "painting/animated_button.h"
 #include "painting/draw_manager.h"
 #include "platform/core/log.h"
@@ -21,6 +22,8 @@ void GameManager::Created() {
 
 void GameManager::Destroyed() {
   if (instance == this) instance = nullptr;
+  thumbnailLoader_.reset();
+  waitingThumbnails_.clear();
   Selection::Destroyed();
 }
 

@@ -18,6 +18,7 @@
 // game_manager_more_games.cpp (the more-games list).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -44,6 +45,7 @@ namespace tintora {
 
 class AnimatedButton;
 class DrawManager;
+class ThumbnailLoader;
 
 class GameManager : public Selection {
  public:
@@ -58,6 +60,10 @@ class GameManager : public Selection {
   static constexpr float kSettingsAutoCloseSeconds = 10.f;
   // Seconds the settings drawer takes to slide.
   static constexpr float kSettingsSlideSeconds = 0.2f;
+  // Line art of the first items decoded ahead (the catalogue's first screen).
+  static constexpr int kPrefetchedLineArt = 12;
+  // Stored thumbnails shown a frame, at most, on a fixed clock.
+  static constexpr std::size_t kThumbnailsPerFixedFrame = 6;
   // The store's key of the advert consent answer (1: non-personalised adverts).
   static constexpr const char* kPersonalizeAdsKey = "PersonalizeAds";
 
@@ -130,6 +136,7 @@ class GameManager : public Selection {
  protected:
   void Created() override;
   void Started() override;
+  void Update() override;
   void Destroyed() override;
 
  private:
@@ -141,6 +148,8 @@ class GameManager : public Selection {
   void CloseSettingsDrawer();
   void InitialImage();
   void LoadImage();
+  // Shows the stored artwork decoded since the last frame on its thumbnail.
+  void ShowDecodedThumbnails();
   // One page of the more-games pager for each promoted app, in list order.
   void LoadMoreGameItem();
   void LayOutAroundBanner();
@@ -158,6 +167,9 @@ class GameManager : public Selection {
 
   // Thumbnails made from saved artwork, owned here for as long as they show.
   std::map<int, std::unique_ptr<platform::Texture>> storedThumbnails_;
+  // The stored artwork still decoding, and the items waiting for it.
+  std::unique_ptr<ThumbnailLoader> thumbnailLoader_;
+  std::map<int, platform::Handle<platform::SceneObject>> waitingThumbnails_;
   std::mt19937 random_{std::random_device{}()};
   platform::Tween settingsSlide_;
 };

@@ -7,8 +7,10 @@
 #include "catalogue/lock_list.h"
 #include "catalogue/records/image_manager.h"
 #include "catalogue/set_image.h"
+#include "catalogue/thumbnail_loader.h"
 #include "painting/artwork_record.h"
 #include "painting/texture_store.h"
+#include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/service.h"
 #include "platform/gfx/texture.h"
@@ -61,6 +63,8 @@ void GameManager::LoadImage() {
   if (!images || !content || !ImageItemTemplate) return;
   platform::SceneObject& grid = content->object();
   if (grid.childCount() > 0) return;
+  platform::PreferenceStore* store = TextureStore::store();
+  std::vector<ThumbnailLoader::Job> jobs;
   for (std::size_t i = 0; i < images->coloringImage.size(); ++i) {
     const auto& record = images->coloringImage[i];
     platform::SceneObject* item = platform::Instantiate(*ImageItemTemplate, &grid);
@@ -68,10 +72,15 @@ void GameManager::LoadImage() {
     const int id = static_cast<int>(i);
     // Named by the picture's ID, so scripts and tests find each thumbnail.
     item->SetName("Item" + std::to_string(id));
+    // Stored artwork is decoded on the workers and shows when it is ready;
+    // until then the item shows a plain card, not the line art (which would
+    // be decoded only to be replaced).
     const platform::TextureSource* texture = record.OriginImage.texture;
-    if (std::unique_ptr<platform::Texture> saved = TextureStore::ReadTextureFromStore(ArtworkRecordKey(id))) {
-      texture = saved.get();
-      storedThumbnails_[id] = std::move(saved);
+    std::optional<std::string> saved = store ? store->FindString(ArtworkRecordKey(id)) : std::nullopt;
+    if (saved && !saved->empty()) {
+      texture = nullptr;
+      jobs.push_back({.id = id, .record = std::move(*saved)});
+      waitingThumbnails_[id] = platform::Handle<platform::SceneObject>(*item);
     }
     if (SetImage* set = item->GetComponent<SetImage>()) {
       set->ChargeImage(texture, record.Ads, record.Locked, record.URL);
@@ -79,9 +88,60 @@ void GameManager::LoadImage() {
       set->ShowDraft(TextureStore::HasNewerDraft(id));
     }
   }
+  // Items are in grid order, first screen first: the line art of those
+  // decodes now, off this thread, for when the catalogue opens.
+  int prefetched = 0;
+  for (std::size_t i = 0; i < images->coloringImage.size() && prefetched < kPrefetchedLineArt; ++i) {
+    if (waitingThumbnails_.count(static_cast<int>(i))) continue;
+    if (const auto* art = dynamic_cast<const platform::Texture*>(images->coloringImage[i].OriginImage.texture)) {
+      art->Prefetch();
+      ++prefetched;
+    }
+  }
+  if (!jobs.empty()) thumbnailLoader_ = std::make_unique<ThumbnailLoader>(std::move(jobs));
   if (const auto* layout = grid.GetComponent<platform::GridLayoutGroup>())
     content->sizeDelta = {0, CalculateLayoutInputVertical(static_cast<int>(images->coloringImage.size()), *layout)};
+  ShowDecodedThumbnails();
 }
+
+void GameManager::ShowDecodedThumbnails() {
+  if (!thumbnailLoader_) return;
+  const bool fixed = platform::Engine::Exists() && platform::Engine::Current().clock().fixedStep();
+  // A fixed clock shows the same thumbnails in the same frame every run:
+  // each frame waits for the next few records in order.
+  const std::size_t handed = thumbnailLoader_->size() - waitingThumbnails_.size();
+  std::vector<ThumbnailLoader::Decoded> decoded =
+      fixed ? thumbnailLoader_->TakeDecodedWaitingFor(handed + kThumbnailsPerFixedFrame) : thumbnailLoader_->TakeDecoded();
+  ImageManager* images = ImageManager::instance;
+  for (ThumbnailLoader::Decoded& d : decoded) {
+    auto waiting = waitingThumbnails_.find(d.id);
+    if (waiting == waitingThumbnails_.end()) continue;
+    platform::SceneObject* item = waiting->second.Get();
+    waitingThumbnails_.erase(waiting);
+    SetImage* set = item ? item->GetComponent<SetImage>() : nullptr;
+    // Something else (a finish) may have shown the picture meanwhile.
+    if (!set || !set->image || set->image->texture) continue;
+    std::unique_ptr<platform::Texture> tex;
+    if (d.image) tex = platform::Texture::FromImage(std::move(*d.image), {.keepPixels = false});
+    if (tex) {
+      set->image->texture = tex.get();
+      storedThumbnails_[d.id] = std::move(tex);
+    } else if (images && static_cast<std::size_t>(d.id) < images->coloringImage.size()) {
+      // A record that does not decode: the line art, as without one.
+      set->image->texture = images->coloringImage[static_cast<std::size_t>(d.id)].OriginImage.texture;
+    }
+    if (platform::Engine::Exists()) platform::Engine::Current().MarkFrameChanged();
+  }
+  if (thumbnailLoader_->done()) {
+    thumbnailLoader_.reset();
+    waitingThumbnails_.clear();
+  } else if (platform::Engine::Exists()) {
+    // The workers cannot wake the loop: look again next frame.
+    platform::Engine::Current().RequestFrame();
+  }
+}
+
+void GameManager::Update() { ShowDecodedThumbnails(); }
 
 // [SECTION] the banner
 
