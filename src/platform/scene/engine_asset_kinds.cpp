@@ -84,7 +84,9 @@ void RegisterEngineAssetKinds() {
   AssetKinds::Register<AudioClip>(
       "audio clip",
       [](const AssetRequest& r, std::string& error) -> std::shared_ptr<AudioClip> {
-        std::shared_ptr<AudioClip> clip = AudioClip::Load(r.file);
+        // Decoded in the background or at first play: a scene names every clip
+        // it may play, and most are not heard for a while, if at all.
+        std::shared_ptr<AudioClip> clip = AudioClip::LoadInBackground(r.file);
         if (!clip) error = "not a playable OGG or WAV file";
         return clip;
       },
