@@ -20,14 +20,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "catalogue/records/selection.h"
+#include "catalogue/thumbnail_loader.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui_event.h"
 
@@ -45,7 +48,6 @@ namespace tintora {
 
 class AnimatedButton;
 class DrawManager;
-class ThumbnailLoader;
 
 class GameManager : public Selection {
  public:
@@ -60,10 +62,11 @@ class GameManager : public Selection {
   static constexpr float kSettingsAutoCloseSeconds = 10.f;
   // Seconds the settings drawer takes to slide.
   static constexpr float kSettingsSlideSeconds = 0.2f;
-  // Line art of the first items decoded ahead (the catalogue's first screen).
-  static constexpr int kPrefetchedLineArt = 12;
-  // Stored thumbnails shown a frame, at most, on a fixed clock.
-  static constexpr std::size_t kThumbnailsPerFixedFrame = 6;
+  // Line art of the first items decoded ahead when the catalogue's first
+  // screen cannot be measured yet.
+  static constexpr std::size_t kPrefetchedLineArt = 12;
+  // Stored thumbnails uploaded a frame once the first screen's are shown.
+  static constexpr std::size_t kThumbnailUploadsPerFrame = 2;
   // The store's key of the advert consent answer (1: non-personalised adverts).
   static constexpr const char* kPersonalizeAdsKey = "PersonalizeAds";
 
@@ -148,6 +151,11 @@ class GameManager : public Selection {
   void CloseSettingsDrawer();
   void InitialImage();
   void LoadImage();
+  // Reads the stored artwork records and starts decoding them on worker
+  // threads, once; as early as the pictures are known.
+  void StartThumbnailDecodes();
+  // How many items the catalogue's first screen shows, whole or in part.
+  std::size_t FirstScreenItems() const;
   // Shows the stored artwork decoded since the last frame on its thumbnail.
   void ShowDecodedThumbnails();
   // One page of the more-games pager for each promoted app, in list order.
@@ -169,7 +177,12 @@ class GameManager : public Selection {
   std::map<int, std::unique_ptr<platform::Texture>> storedThumbnails_;
   // The stored artwork still decoding, and the items waiting for it.
   std::unique_ptr<ThumbnailLoader> thumbnailLoader_;
+  bool decodesStarted_ = false;
+  std::set<int> decodingIds_;  // pictures whose stored artwork is decoding
   std::map<int, platform::Handle<platform::SceneObject>> waitingThumbnails_;
+  std::deque<ThumbnailLoader::Decoded> readyThumbnails_;  // decoded, not yet shown
+  std::size_t uploadedThumbnails_ = 0;                  // taken from the loader and dealt with
+  std::size_t firstScreenItems_ = kPrefetchedLineArt;
   std::mt19937 random_{std::random_device{}()};
   platform::Tween settingsSlide_;
 };

@@ -57,14 +57,29 @@ float GameManager::CalculateLayoutInputVertical(int i, const platform::GridLayou
   return (c + s) * static_cast<float>(rows) + (grid.padding.top + grid.padding.bottom) - s;
 }
 
+void GameManager::StartThumbnailDecodes() {
+  ImageManager* images = ImageManager::instance;
+  platform::PreferenceStore* store = TextureStore::store();
+  if (decodesStarted_ || !images || !store) return;
+  decodesStarted_ = true;
+  std::vector<ThumbnailLoader::Job> jobs;
+  for (std::size_t i = 0; i < images->coloringImage.size(); ++i) {
+    const int id = static_cast<int>(i);
+    std::optional<std::string> saved = store->FindString(ArtworkRecordKey(id));
+    if (!saved || saved->empty()) continue;
+    decodingIds_.insert(id);
+    jobs.push_back({.id = id, .record = std::move(*saved)});
+  }
+  if (!jobs.empty()) thumbnailLoader_ = std::make_unique<ThumbnailLoader>(std::move(jobs));
+}
+
 void GameManager::LoadImage() {
   ImageManager* images = ImageManager::instance;
   platform::RectTransform* content = scrollImages ? scrollImages->content.Get() : nullptr;
   if (!images || !content || !ImageItemTemplate) return;
   platform::SceneObject& grid = content->object();
   if (grid.childCount() > 0) return;
-  platform::PreferenceStore* store = TextureStore::store();
-  std::vector<ThumbnailLoader::Job> jobs;
+  StartThumbnailDecodes();
   for (std::size_t i = 0; i < images->coloringImage.size(); ++i) {
     const auto& record = images->coloringImage[i];
     platform::SceneObject* item = platform::Instantiate(*ImageItemTemplate, &grid);
@@ -72,14 +87,12 @@ void GameManager::LoadImage() {
     const int id = static_cast<int>(i);
     // Named by the picture's ID, so scripts and tests find each thumbnail.
     item->SetName("Item" + std::to_string(id));
-    // Stored artwork is decoded on the workers and shows when it is ready;
-    // until then the item shows a plain card, not the line art (which would
-    // be decoded only to be replaced).
+    // Stored artwork shows once its decode is done; until then the item
+    // shows a plain card, not the line art (which would be decoded only to
+    // be replaced).
     const platform::TextureSource* texture = record.OriginImage.texture;
-    std::optional<std::string> saved = store ? store->FindString(ArtworkRecordKey(id)) : std::nullopt;
-    if (saved && !saved->empty()) {
+    if (decodingIds_.count(id)) {
       texture = nullptr;
-      jobs.push_back({.id = id, .record = std::move(*saved)});
       waitingThumbnails_[id] = platform::Handle<platform::SceneObject>(*item);
     }
     if (SetImage* set = item->GetComponent<SetImage>()) {
@@ -89,31 +102,53 @@ void GameManager::LoadImage() {
     }
   }
   // Items are in grid order, first screen first: the line art of those
-  // decodes now, off this thread, for when the catalogue opens.
-  int prefetched = 0;
-  for (std::size_t i = 0; i < images->coloringImage.size() && prefetched < kPrefetchedLineArt; ++i) {
-    if (waitingThumbnails_.count(static_cast<int>(i))) continue;
-    if (const auto* art = dynamic_cast<const platform::Texture*>(images->coloringImage[i].OriginImage.texture)) {
+  // decodes now, off this thread, for when the catalogue opens. The rest
+  // decodes when scrolled into view.
+  firstScreenItems_ = FirstScreenItems();
+  for (std::size_t i = 0; i < images->coloringImage.size() && i < firstScreenItems_; ++i) {
+    if (decodingIds_.count(static_cast<int>(i))) continue;
+    if (const auto* art = dynamic_cast<const platform::Texture*>(images->coloringImage[i].OriginImage.texture))
       art->Prefetch();
-      ++prefetched;
-    }
   }
-  if (!jobs.empty()) thumbnailLoader_ = std::make_unique<ThumbnailLoader>(std::move(jobs));
   if (const auto* layout = grid.GetComponent<platform::GridLayoutGroup>())
     content->sizeDelta = {0, CalculateLayoutInputVertical(static_cast<int>(images->coloringImage.size()), *layout)};
-  ShowDecodedThumbnails();
+}
+
+std::size_t GameManager::FirstScreenItems() const {
+  platform::RectTransform* content = scrollImages ? scrollImages->content.Get() : nullptr;
+  platform::RectTransform* view = scrollImages ? scrollImages->viewRect() : nullptr;
+  const auto* grid = content ? content->object().GetComponent<platform::GridLayoutGroup>() : nullptr;
+  const float step = grid ? grid->cellSize.y + grid->spacing.y : 0;
+  const float height = view ? view->rect().height - (grid ? grid->padding.top : 0) : 0;
+  if (step <= 0 || height <= 0) return kPrefetchedLineArt;
+  const auto rows = static_cast<std::size_t>(std::ceil(height / step));
+  return std::max<std::size_t>(rows, 1) * static_cast<std::size_t>(std::max(1, grid->constraintCount));
 }
 
 void GameManager::ShowDecodedThumbnails() {
   if (!thumbnailLoader_) return;
+  // Each upload holds this thread a few milliseconds: the first screen's
+  // thumbnails go up together, the others a few a frame.
+  std::size_t firstScreenLeft = 0;
+  for (const auto& [id, item] : waitingThumbnails_)
+    if (static_cast<std::size_t>(id) < firstScreenItems_) ++firstScreenLeft;
+  const std::size_t quota = std::max(firstScreenLeft, kThumbnailUploadsPerFrame);
   const bool fixed = platform::Engine::Exists() && platform::Engine::Current().clock().fixedStep();
   // A fixed clock shows the same thumbnails in the same frame every run:
-  // each frame waits for the next few records in order.
-  const std::size_t handed = thumbnailLoader_->size() - waitingThumbnails_.size();
-  std::vector<ThumbnailLoader::Decoded> decoded =
-      fixed ? thumbnailLoader_->TakeDecodedWaitingFor(handed + kThumbnailsPerFixedFrame) : thumbnailLoader_->TakeDecoded();
+  // it waits for the decodes it is going to show.
+  std::vector<ThumbnailLoader::Decoded> decoded = fixed
+      ? thumbnailLoader_->TakeDecodedWaitingFor(uploadedThumbnails_ + readyThumbnails_.size() + quota)
+      : thumbnailLoader_->TakeDecoded();
+  for (ThumbnailLoader::Decoded& d : decoded) readyThumbnails_.push_back(std::move(d));
+  // The loader decodes in grid order; shown in the same order.
+  std::sort(readyThumbnails_.begin(), readyThumbnails_.end(),
+            [](const ThumbnailLoader::Decoded& a, const ThumbnailLoader::Decoded& b) { return a.id < b.id; });
   ImageManager* images = ImageManager::instance;
-  for (ThumbnailLoader::Decoded& d : decoded) {
+  std::size_t shown = 0;
+  while (!readyThumbnails_.empty() && shown < quota) {
+    ThumbnailLoader::Decoded d = std::move(readyThumbnails_.front());
+    readyThumbnails_.pop_front();
+    ++uploadedThumbnails_;
     auto waiting = waitingThumbnails_.find(d.id);
     if (waiting == waitingThumbnails_.end()) continue;
     platform::SceneObject* item = waiting->second.Get();
@@ -121,6 +156,7 @@ void GameManager::ShowDecodedThumbnails() {
     SetImage* set = item ? item->GetComponent<SetImage>() : nullptr;
     // Something else (a finish) may have shown the picture meanwhile.
     if (!set || !set->image || set->image->texture) continue;
+    ++shown;
     std::unique_ptr<platform::Texture> tex;
     if (d.image) tex = platform::Texture::FromImage(std::move(*d.image), {.keepPixels = false});
     if (tex) {
@@ -132,7 +168,7 @@ void GameManager::ShowDecodedThumbnails() {
     }
     if (platform::Engine::Exists()) platform::Engine::Current().MarkFrameChanged();
   }
-  if (thumbnailLoader_->done()) {
+  if (thumbnailLoader_->done() && readyThumbnails_.empty()) {
     thumbnailLoader_.reset();
     waitingThumbnails_.clear();
   } else if (platform::Engine::Exists()) {

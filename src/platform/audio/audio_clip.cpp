@@ -4,11 +4,12 @@
 
 #include <condition_variable>
 #include <cstring>
-#include <deque>
+#include <map>
 #include <fstream>
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "platform/audio/audio_device.h"
 #include "platform/core/log.h"
@@ -71,19 +72,22 @@ struct AudioClip::Pending {
 
 namespace {
 
-// One thread decodes the clips loaded in the background, in order. It
-// holds only weak references: a clip destroyed before its turn is skipped.
+// Two threads decode the clips loaded in the background, the smallest file
+// first: the short effects of the first screens are ready early, a long
+// music track (heard later) does not hold them up. Only weak references are
+// held: a clip destroyed before its turn is skipped.
 class DecodeQueue {
  public:
   static DecodeQueue& Get() {
     static DecodeQueue queue;
     return queue;
   }
-  void Add(std::weak_ptr<AudioClip::Pending> p) {
+  void Add(std::weak_ptr<AudioClip::Pending> p, std::uintmax_t bytes) {
     {
       std::lock_guard lock(mutex_);
-      queue_.push_back(std::move(p));
-      if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
+      queue_.emplace(bytes, std::move(p));
+      if (workers_.empty())
+        for (int i = 0; i < kWorkers; ++i) workers_.emplace_back([this] { Work(); });
     }
     wake_.notify_one();
   }
@@ -92,18 +96,19 @@ class DecodeQueue {
       std::lock_guard lock(mutex_);
       stop_ = true;
     }
-    wake_.notify_one();
-    if (worker_.joinable()) worker_.join();
+    wake_.notify_all();
+    for (std::thread& t : workers_) t.join();
   }
 
  private:
+  static constexpr int kWorkers = 2;
   void Work() {
     std::unique_lock lock(mutex_);
     for (;;) {
       wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
       if (stop_) return;
-      std::weak_ptr<AudioClip::Pending> next = std::move(queue_.front());
-      queue_.pop_front();
+      std::weak_ptr<AudioClip::Pending> next = std::move(queue_.begin()->second);
+      queue_.erase(queue_.begin());
       lock.unlock();
       if (std::shared_ptr<AudioClip::Pending> p = next.lock()) p->Run();
       lock.lock();
@@ -111,9 +116,9 @@ class DecodeQueue {
   }
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<std::weak_ptr<AudioClip::Pending>> queue_;
+  std::multimap<std::uintmax_t, std::weak_ptr<AudioClip::Pending>> queue_;  // by file size
   bool stop_ = false;
-  std::thread worker_;
+  std::vector<std::thread> workers_;
 };
 
 // The file's first bytes name a format SDL_mixer decodes here.
@@ -139,7 +144,7 @@ std::unique_ptr<AudioClip> AudioClip::LoadInBackground(const std::filesystem::pa
   std::unique_ptr<AudioClip> clip(new AudioClip(nullptr, 0, file.stem().string()));
   clip->pending_ = std::make_shared<Pending>();
   clip->pending_->file = file;
-  DecodeQueue::Get().Add(clip->pending_);
+  DecodeQueue::Get().Add(clip->pending_, size);
   return clip;
 }
 

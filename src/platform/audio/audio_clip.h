@@ -28,8 +28,8 @@ class AudioClip {
   static std::unique_ptr<AudioClip> Load(const std::filesystem::path& file);
   // The same, but only the file's size and signature ("OggS", or "RIFF" with
   // "WAVE") are checked now; the sound is decoded on a background thread,
-  // in the order of these calls, or at its first use (chunk(), length())
-  // if that comes first. A file that then fails to decode logs the same
+  // smaller files first, or at its first use (chunk(), length()) if that
+  // comes first. A file that then fails to decode logs the same
   // warning and plays as silence of length 0.
   static std::unique_ptr<AudioClip> LoadInBackground(const std::filesystem::path& file);
 

@@ -53,8 +53,7 @@ std::unique_ptr<Texture> Texture::FromImage(PixelImage&& image, const TextureDes
   sized.height = image.height;
   if (!desc.keepPixels) {
     // Uploaded straight from the image: no CPU copy is made at all.
-    auto tex = std::unique_ptr<Texture>(new Texture(sized, std::vector<Color32>{}));
-    tex->Upload(image.rgba.data());
+    auto tex = std::unique_ptr<Texture>(new Texture(sized, std::vector<Color32>{}, image.rgba.data()));
     image.rgba = {};
     return tex;
   }
@@ -74,14 +73,17 @@ std::unique_ptr<Texture> Texture::Deferred(int width, int height, DecodeFn decod
   return std::unique_ptr<Texture>(new Texture(sized, std::move(deferred)));
 }
 
-Texture::Texture(const TextureDesc& desc, std::vector<Color32> pixels)
+Texture::Texture(const TextureDesc& desc, std::vector<Color32> pixels, const void* gpuOnlyRgba)
     : TextureSource(desc.width, desc.height, desc.filter, desc.wrap, desc.mipmaps), pixels_(std::move(pixels)) {
   ++g_liveTextures;
   glGenTextures(1, &tex_);
   ApplySampling(tex_);
+  if (gpuOnlyRgba) {
+    // Storage made and filled in one step (FromImage without a CPU copy).
+    AllocateStorage(gpuOnlyRgba);
+    return;
+  }
   AllocateStorage();
-  // An empty pixel array is the GPU-only path of FromImage, which uploads.
-  if (pixels_.empty()) return;
   Apply();
   if (!desc.keepPixels) pixels_ = {};
 }
@@ -120,16 +122,15 @@ void Texture::Materialize() const {
       glActiveTexture(static_cast<GLenum>(unit));
     }
   } restore{activeUnit, bound0, unpackAlignment, unpackRow};
-  self->AllocateStorage();
   if (!image || image->width != width_ || image->height != height_ ||
       image->rgba.size() != static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4) {
     log::Warn("gfx.deferred_decode", "a deferred " + std::to_string(width_) + "x" + std::to_string(height_) +
                                          " texture could not be decoded; it stays transparent");
     const std::vector<Color32> clear(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
-    self->Upload(clear.data());
+    self->AllocateStorage(clear.data());
     return;
   }
-  self->Upload(image->rgba.data());
+  self->AllocateStorage(image->rgba.data());
 }
 
 void Texture::Upload(const void* rgba) {
@@ -149,10 +150,15 @@ Texture::~Texture() {
 
 int Texture::LiveCount() { return g_liveTextures; }
 
-void Texture::AllocateStorage() {
+void Texture::AllocateStorage(const void* rgba) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, tex_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  if (rgba) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  }
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  if (rgba && mipmaps_) glGenerateMipmap(GL_TEXTURE_2D);
   NoteContentChange();
 }
 

@@ -110,13 +110,17 @@ class Texture final : public TextureSource {
 
  private:
   struct DeferredDecode;
-  Texture(const TextureDesc& desc, std::vector<Color32> pixels);
+  // With `gpuOnlyRgba`, the storage is made from those bytes and `pixels`
+  // (empty) is not uploaded.
+  Texture(const TextureDesc& desc, std::vector<Color32> pixels, const void* gpuOnlyRgba = nullptr);
   // A texture with a GL name and sampling but no storage yet (Deferred).
   Texture(const TextureDesc& desc, std::unique_ptr<DeferredDecode> deferred);
   // Decodes (or waits for the prefetch), makes the storage and uploads.
   void Materialize() const;
   void Upload(const void* rgba);
-  void AllocateStorage();
+  // Makes the GL storage, filled from `rgba` when given (then also the mip
+  // levels), else undefined.
+  void AllocateStorage(const void* rgba = nullptr);
   void SamplingChanged() override;
 
   unsigned tex_ = 0;
