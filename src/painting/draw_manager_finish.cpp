@@ -89,9 +89,11 @@ void DrawManager::EndFinish(bool kept) {
   if (platform::RawImage* thumbnail = Selection::current->SelectedImage()) {
     // The thumbnail keeps its own copy: ShareTexture_ is replaced by the
     // next finish, while this picture's thumbnail must go on showing it.
-    auto copy = Texture::Create({.width = ShareTexture_->width(), .height = ShareTexture_->height(), .mipmaps = true});
-    copy->SetPixels(ShareTexture_->pixels());
-    copy->Apply();
+    // Only drawn: no CPU copy is kept.
+    platform::PixelImage pixels{.width = ShareTexture_->width(), .height = ShareTexture_->height()};
+    pixels.rgba.assign(ShareTexture_->bytes().begin(), ShareTexture_->bytes().end());
+    auto copy = Texture::FromImage(std::move(pixels), {.mipmaps = true, .keepPixels = false});
+    if (!copy) return;
     thumbnail->texture = copy.get();
     thumbnails_[finish_.picture] = std::move(copy);
   }

@@ -22,8 +22,13 @@ std::unique_ptr<AudioClip> Refuse(const std::filesystem::path& file, const std::
   return nullptr;
 }
 
+// SDL_mixer's loaders share state (its decoders are set up on first use):
+// one decode at a time, whichever thread asks.
+std::mutex g_decodeMutex;
+
 // Decodes an opened file; nullptr with `reason` set when it is refused.
 Mix_Chunk* Decode(const std::filesystem::path& file, float& length, std::string& reason) {
+  const std::lock_guard decoding(g_decodeMutex);
   // The file is opened and closed here rather than handed to Mix_LoadWAV:
   // SDL_mixer leaks its file handle when it cannot tell what a file holds.
   SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
@@ -72,7 +77,7 @@ struct AudioClip::Pending {
 
 namespace {
 
-// Two threads decode the clips loaded in the background, the smallest file
+// One thread decodes the clips loaded in the background, the smallest file
 // first: the short effects of the first screens are ready early, a long
 // music track (heard later) does not hold them up. Only weak references are
 // held: a clip destroyed before its turn is skipped.
@@ -101,7 +106,7 @@ class DecodeQueue {
   }
 
  private:
-  static constexpr int kWorkers = 2;
+  static constexpr int kWorkers = 1;
   void Work() {
     std::unique_lock lock(mutex_);
     for (;;) {
