@@ -154,6 +154,9 @@ class GameManager : public Selection {
   // Reads the stored artwork records and starts decoding them on worker
   // threads, once; as early as the pictures are known.
   void StartThumbnailDecodes();
+  // While the catalogue shows: starts decoding the line art of the items on
+  // screen and a row beyond, so that a scroll finds it ready.
+  void PrefetchNearbyLineArt();
   // How many items the catalogue's first screen shows, whole or in part.
   std::size_t FirstScreenItems() const;
   // Shows the stored artwork decoded since the last frame on its thumbnail.

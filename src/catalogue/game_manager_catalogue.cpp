@@ -177,7 +177,32 @@ void GameManager::ShowDecodedThumbnails() {
   }
 }
 
-void GameManager::Update() { ShowDecodedThumbnails(); }
+void GameManager::PrefetchNearbyLineArt() {
+  ImageManager* images = ImageManager::instance;
+  platform::RectTransform* content = scrollImages ? scrollImages->content.Get() : nullptr;
+  if (!images || !content || !GroupImagePanel || !GroupImagePanel->activeInHierarchy()) return;
+  const auto* grid = content->object().GetComponent<platform::GridLayoutGroup>();
+  const float step = grid ? grid->cellSize.y + grid->spacing.y : 0;
+  if (step <= 0) return;
+  const auto columns = static_cast<std::size_t>(std::max(1, grid->constraintCount));
+  // The content hangs from the viewport's top: scrolled down, it moves up.
+  const float scrolled = std::max(0.f, content->anchoredPosition.y - grid->padding.top);
+  const auto firstRow = static_cast<std::size_t>(scrolled / step);
+  const std::size_t rows = std::max<std::size_t>(firstScreenItems_ / columns, 1);
+  // The rows on screen and one beyond each edge: what a scroll shows next.
+  const std::size_t from = (firstRow > 0 ? firstRow - 1 : 0) * columns;
+  const std::size_t to = std::min(images->coloringImage.size(), (firstRow + rows + 1) * columns);
+  for (std::size_t i = from; i < to; ++i) {
+    if (decodingIds_.count(static_cast<int>(i))) continue;
+    if (const auto* art = dynamic_cast<const platform::Texture*>(images->coloringImage[i].OriginImage.texture))
+      art->Prefetch();
+  }
+}
+
+void GameManager::Update() {
+  ShowDecodedThumbnails();
+  PrefetchNearbyLineArt();
+}
 
 // [SECTION] the banner
 
