@@ -1,11 +1,13 @@
 // GameManager: creation and the start-up sequence.
 #include "catalogue/game_manager.h"
 
+#include "catalogue/thumbnail_loader.h"
 #include "painting/animated_button.h"
 #include "painting/draw_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/gfx/texture.h"
+#include "platform/ui/image.h"
 #include "sound/sound_manager.h"
 
 namespace tintora {
@@ -17,10 +19,19 @@ void GameManager::Created() {
   Selection::Created();
   instance = this;
   platform::log::Info("Star");
+  // The pictures are known (the scene's fields are read): the stored
+  // artwork starts decoding while the rest of the scene starts up, and so
+  // does the picture the paint surface is set up with at start.
+  StartThumbnailDecodes();
+  if (DrawImage)
+    if (const auto* art = dynamic_cast<const platform::Texture*>(DrawImage->sprite.texture)) art->Prefetch();
 }
 
 void GameManager::Destroyed() {
   if (instance == this) instance = nullptr;
+  thumbnailLoader_.reset();
+  waitingThumbnails_.clear();
+  readyThumbnails_.clear();
   Selection::Destroyed();
 }
 

@@ -18,15 +18,19 @@
 // game_manager_more_games.cpp (the more-games list).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "catalogue/records/selection.h"
+#include "catalogue/thumbnail_loader.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui_event.h"
 
@@ -58,6 +62,11 @@ class GameManager : public Selection {
   static constexpr float kSettingsAutoCloseSeconds = 10.f;
   // Seconds the settings drawer takes to slide.
   static constexpr float kSettingsSlideSeconds = 0.2f;
+  // Line art of the first items decoded ahead when the catalogue's first
+  // screen cannot be measured yet.
+  static constexpr std::size_t kPrefetchedLineArt = 12;
+  // Stored thumbnails uploaded a frame once the first screen's are shown.
+  static constexpr std::size_t kThumbnailUploadsPerFrame = 2;
   // The store's key of the advert consent answer (1: non-personalised adverts).
   static constexpr const char* kPersonalizeAdsKey = "PersonalizeAds";
 
@@ -130,6 +139,7 @@ class GameManager : public Selection {
  protected:
   void Created() override;
   void Started() override;
+  void Update() override;
   void Destroyed() override;
 
  private:
@@ -141,6 +151,16 @@ class GameManager : public Selection {
   void CloseSettingsDrawer();
   void InitialImage();
   void LoadImage();
+  // Reads the stored artwork records and starts decoding them on worker
+  // threads, once; as early as the pictures are known.
+  void StartThumbnailDecodes();
+  // While the catalogue shows: starts decoding the line art of the items on
+  // screen and a row beyond, so that a scroll finds it ready.
+  void PrefetchNearbyLineArt();
+  // How many items the catalogue's first screen shows, whole or in part.
+  std::size_t FirstScreenItems() const;
+  // Shows the stored artwork decoded since the last frame on its thumbnail.
+  void ShowDecodedThumbnails();
   // One page of the more-games pager for each promoted app, in list order.
   void LoadMoreGameItem();
   void LayOutAroundBanner();
@@ -158,6 +178,14 @@ class GameManager : public Selection {
 
   // Thumbnails made from saved artwork, owned here for as long as they show.
   std::map<int, std::unique_ptr<platform::Texture>> storedThumbnails_;
+  // The stored artwork still decoding, and the items waiting for it.
+  std::unique_ptr<ThumbnailLoader> thumbnailLoader_;
+  bool decodesStarted_ = false;
+  std::set<int> decodingIds_;  // pictures whose stored artwork is decoding
+  std::map<int, platform::Handle<platform::SceneObject>> waitingThumbnails_;
+  std::deque<ThumbnailLoader::Decoded> readyThumbnails_;  // decoded, not yet shown
+  std::size_t uploadedThumbnails_ = 0;                  // taken from the loader and dealt with
+  std::size_t firstScreenItems_ = kPrefetchedLineArt;
   std::mt19937 random_{std::random_device{}()};
   platform::Tween settingsSlide_;
 };

@@ -54,6 +54,9 @@ void DrawManager::Valide() {
       return outcome;
     });
   }
+  // The artwork finished before is from now on only drawn (as its picture's
+  // thumbnail, or not at all): its CPU copy goes.
+  if (ShareTexture_) ShareTexture_->DropPixels();
   ShareTexture_ = Texture::FromImage(std::move(pixels), {.mipmaps = true});
   if (ShareRawimage) ShareRawimage->texture = ShareTexture_.get();
   // Until the record is stored the panel shows the picture and says nothing

@@ -26,22 +26,44 @@ class AudioClip {
   // the file and the reason, when it is missing, too large, not a sound SDL
   // can decode, or when audio is unavailable ("audio.unavailable").
   static std::unique_ptr<AudioClip> Load(const std::filesystem::path& file);
+  // The same, but only the file's size and signature ("OggS", or "RIFF" with
+  // "WAVE") are checked now; the sound is decoded on a background thread,
+  // smaller files first, or at its first use (chunk(), length()) if that
+  // comes first. A file that then fails to decode logs the same
+  // warning and plays as silence of length 0.
+  static std::unique_ptr<AudioClip> LoadInBackground(const std::filesystem::path& file);
 
   ~AudioClip();
   AudioClip(const AudioClip&) = delete;
   AudioClip& operator=(const AudioClip&) = delete;
 
   // Seconds the sound lasts when played once.
-  float length() const { return length_; }
+  float length() const {
+    Wait();
+    return length_;
+  }
   // The file name without folder and extension ("click").
   const std::string& name() const { return name_; }
-  Mix_Chunk* chunk() const { return chunk_; }
+  // The decoded sound; nullptr for one that failed to decode in the background.
+  Mix_Chunk* chunk() const {
+    Wait();
+    return chunk_;
+  }
+
+  struct Pending;
 
  private:
   AudioClip(Mix_Chunk* chunk, float length, std::string name) : chunk_(chunk), length_(length), name_(std::move(name)) {}
-  Mix_Chunk* chunk_;
-  float length_;
+  // Until a background decode is done: finishes it on this thread.
+  void Wait() const {
+    if (pending_) Finish();
+  }
+  void Finish() const;
+
+  mutable Mix_Chunk* chunk_;
+  mutable float length_;
   std::string name_;
+  mutable std::shared_ptr<Pending> pending_;
 };
 
 }  // namespace platform

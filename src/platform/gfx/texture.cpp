@@ -1,6 +1,7 @@
 #include "platform/gfx/texture.h"
 
 #include <cstring>
+#include <future>
 #include <string>
 
 #include "platform/core/log.h"
@@ -27,6 +28,12 @@ bool SizeAllowed(int width, int height, const char* caller) {
 
 }  // namespace
 
+struct Texture::DeferredDecode {
+  DecodeFn decode;
+  // Set once Prefetch started the decode; its destructor waits for it.
+  std::future<std::optional<PixelImage>> pending;
+};
+
 std::unique_ptr<Texture> Texture::Create(const TextureDesc& desc) {
   if (!SizeAllowed(desc.width, desc.height, "Texture::Create")) return nullptr;
   std::vector<Color32> pixels(static_cast<std::size_t>(desc.width) * static_cast<std::size_t>(desc.height));
@@ -41,22 +48,99 @@ std::unique_ptr<Texture> Texture::FromImage(PixelImage&& image, const TextureDes
                                      std::to_string(image.width) + "x" + std::to_string(image.height) + " image");
     return nullptr;
   }
-  std::vector<Color32> pixels(count);
-  std::memcpy(pixels.data(), image.rgba.data(), image.rgba.size());
-  image.rgba = {};
   TextureDesc sized = desc;
   sized.width = image.width;
   sized.height = image.height;
+  if (!desc.keepPixels) {
+    // Uploaded straight from the image: no CPU copy is made at all.
+    auto tex = std::unique_ptr<Texture>(new Texture(sized, std::vector<Color32>{}, image.rgba.data()));
+    image.rgba = {};
+    return tex;
+  }
+  std::vector<Color32> pixels(count);
+  std::memcpy(pixels.data(), image.rgba.data(), image.rgba.size());
+  image.rgba = {};
   return std::unique_ptr<Texture>(new Texture(sized, std::move(pixels)));
 }
 
-Texture::Texture(const TextureDesc& desc, std::vector<Color32> pixels)
+std::unique_ptr<Texture> Texture::Deferred(int width, int height, DecodeFn decode, const TextureDesc& desc) {
+  if (!SizeAllowed(width, height, "Texture::Deferred")) return nullptr;
+  TextureDesc sized = desc;
+  sized.width = width;
+  sized.height = height;
+  auto deferred = std::make_unique<DeferredDecode>();
+  deferred->decode = std::move(decode);
+  return std::unique_ptr<Texture>(new Texture(sized, std::move(deferred)));
+}
+
+Texture::Texture(const TextureDesc& desc, std::vector<Color32> pixels, const void* gpuOnlyRgba)
     : TextureSource(desc.width, desc.height, desc.filter, desc.wrap, desc.mipmaps), pixels_(std::move(pixels)) {
   ++g_liveTextures;
   glGenTextures(1, &tex_);
   ApplySampling(tex_);
+  if (gpuOnlyRgba) {
+    // Storage made and filled in one step (FromImage without a CPU copy).
+    AllocateStorage(gpuOnlyRgba);
+    return;
+  }
   AllocateStorage();
   Apply();
+  if (!desc.keepPixels) pixels_ = {};
+}
+
+Texture::Texture(const TextureDesc& desc, std::unique_ptr<DeferredDecode> deferred)
+    : TextureSource(desc.width, desc.height, desc.filter, desc.wrap, desc.mipmaps), deferred_(std::move(deferred)) {
+  ++g_liveTextures;
+  glGenTextures(1, &tex_);
+  ApplySampling(tex_);
+}
+
+void Texture::Prefetch() const {
+  if (!deferred_ || deferred_->pending.valid()) return;
+  deferred_->pending = std::async(std::launch::async, deferred_->decode);
+}
+
+void Texture::Materialize() const {
+  std::unique_ptr<DeferredDecode> deferred = std::move(deferred_);
+  std::optional<PixelImage> image = deferred->pending.valid() ? deferred->pending.get() : deferred->decode();
+  auto* self = const_cast<Texture*>(this);
+  // The first use may come while a draw is binding its textures: the
+  // upload leaves the active unit and unit 0's binding as it found them.
+  GLint activeUnit = GL_TEXTURE0, bound0 = 0, unpackAlignment = 4, unpackRow = 0;
+  glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit);
+  glActiveTexture(GL_TEXTURE0);
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound0);
+  glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpackAlignment);
+  glGetIntegerv(GL_UNPACK_ROW_LENGTH, &unpackRow);
+  struct Restore {
+    GLint unit, bound, alignment, row;
+    ~Restore() {
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+      glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+      glPixelStorei(GL_UNPACK_ROW_LENGTH, row);
+      glActiveTexture(static_cast<GLenum>(unit));
+    }
+  } restore{activeUnit, bound0, unpackAlignment, unpackRow};
+  if (!image || image->width != width_ || image->height != height_ ||
+      image->rgba.size() != static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4) {
+    log::Warn("gfx.deferred_decode", "a deferred " + std::to_string(width_) + "x" + std::to_string(height_) +
+                                         " texture could not be decoded; it stays transparent");
+    const std::vector<Color32> clear(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+    self->AllocateStorage(clear.data());
+    return;
+  }
+  self->AllocateStorage(image->rgba.data());
+}
+
+void Texture::Upload(const void* rgba) {
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, tex_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  if (mipmaps_) glGenerateMipmap(GL_TEXTURE_2D);
+  NoteContentChange();
 }
 
 Texture::~Texture() {
@@ -66,10 +150,15 @@ Texture::~Texture() {
 
 int Texture::LiveCount() { return g_liveTextures; }
 
-void Texture::AllocateStorage() {
+void Texture::AllocateStorage(const void* rgba) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, tex_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  if (rgba) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  }
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  if (rgba && mipmaps_) glGenerateMipmap(GL_TEXTURE_2D);
   NoteContentChange();
 }
 
@@ -83,12 +172,12 @@ std::span<const std::uint8_t> Texture::bytes() const {
 }
 
 void Texture::SetPixel(int x, int y, Color32 c) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  if (pixels_.empty() || x < 0 || y < 0 || x >= width_ || y >= height_) return;
   pixels_[static_cast<std::size_t>(y) * width_ + x] = c;
 }
 
 Color32 Texture::GetPixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+  if (pixels_.empty() || x < 0 || y < 0 || x >= width_ || y >= height_) return {};
   return pixels_[static_cast<std::size_t>(y) * width_ + x];
 }
 
@@ -104,13 +193,9 @@ bool Texture::SetPixels(std::span<const Color32> pixels) {
 }
 
 void Texture::Apply() {
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, tex_);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
-  if (mipmaps_) glGenerateMipmap(GL_TEXTURE_2D);
-  NoteContentChange();
+  // A GPU-only texture has nothing to upload (its pixels went up once).
+  if (pixels_.empty()) return;
+  Upload(pixels_.data());
 }
 
 void Texture::ReadPixels(RectInt source, int destX, int destY) {
@@ -122,7 +207,7 @@ void Texture::ReadPixels(RectInt source, int destX, int destY) {
   destX += src.x - source.x;
   destY += src.y - source.y;
   const RectInt dst = RectInt::Intersect({destX, destY, src.width, src.height}, {0, 0, width_, height_});
-  if (dst.empty()) return;
+  if (dst.empty() || pixels_.empty()) return;
   src = {src.x + (dst.x - destX), src.y + (dst.y - destY), dst.width, dst.height};
   // Draws recorded in this frame are made first: the pixels read are theirs.
   if (GraphicsContext* gc = GraphicsContext::IfExists()) gc->FlushRecording();
@@ -145,11 +230,17 @@ std::optional<std::vector<std::uint8_t>> Texture::EncodeToPng() const {
 bool Texture::LoadImage(std::span<const std::uint8_t> file) {
   std::optional<PixelImage> image = DecodePng(file);
   if (!image) return false;
-  if (image->width != width_ || image->height != height_) {
+  const bool gpuOnly = pixels_.empty();
+  if (deferred_ || image->width != width_ || image->height != height_) {
     if (image->width > kMaxSide || image->height > kMaxSide) return false;
+    deferred_.reset();
     width_ = image->width;
     height_ = image->height;
     AllocateStorage();
+  }
+  if (gpuOnly) {
+    Upload(image->rgba.data());
+    return true;
   }
   pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
   std::memcpy(pixels_.data(), image->rgba.data(), pixels_.size() * 4);

@@ -1,5 +1,6 @@
 // A texture: an RGBA image of 8 bits a channel kept twice, as CPU pixels and
-// as a GL texture. The CPU pixels run row by row from the bottom row (pixel
+// as a GL texture (or, for images nobody reads back, as a GL texture only:
+// TextureDesc::keepPixels, Deferred). The CPU pixels run row by row from the bottom row (pixel
 // (x, y) is element y * width + x), as GL uploads and reads them; changes to
 // them reach the GPU at Apply(). PNG files store the top row first; the
 // codec flips, so EncodeToPng and LoadImage need no care from the caller.
@@ -10,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -28,6 +30,10 @@ struct TextureDesc {
   bool mipmaps = false;
   FilterMode filter = FilterMode::Bilinear;
   WrapMode wrap = WrapMode::Clamp;
+  // False: only the GPU copy is kept; pixels() and bytes() are empty and
+  // Apply() uploads nothing. For images that are drawn but never read back
+  // on the CPU (scene pictures, icons, thumbnails).
+  bool keepPixels = true;
 };
 
 class Texture final : public TextureSource {
@@ -43,9 +49,36 @@ class Texture final : public TextureSource {
   // with the same log error, for a size outside 1..kMaxSide or pixels that
   // do not match it.
   static std::unique_ptr<Texture> FromImage(PixelImage&& image, const TextureDesc& desc = {});
+  // A texture of a known size whose pixels `decode` makes on first use: the
+  // GL storage is made and filled the first time glId() is asked for (a
+  // draw or a copy from it), so an image that is never shown is never
+  // decoded. Prefetch() runs the decode on a worker thread ahead of that
+  // use. No CPU pixels are kept (desc.keepPixels is ignored). A decode that
+  // fails, or gives another size, leaves the texture transparent black,
+  // with a log warning "gfx.deferred_decode". nullptr for a size outside
+  // 1..kMaxSide, as Create.
+  using DecodeFn = std::function<std::optional<PixelImage>()>;
+  static std::unique_ptr<Texture> Deferred(int width, int height, DecodeFn decode, const TextureDesc& desc = {});
   ~Texture() override;
 
-  unsigned glId() const override { return tex_; }
+  unsigned glId() const override {
+    if (deferred_) Materialize();
+    return tex_;
+  }
+
+  // [SECTION] deferred pixels (see Deferred)
+  // Starts the decode of a deferred texture on a worker thread; nothing for
+  // one already decoding or uploaded, or for another texture. Thread-safe
+  // against nothing: call it on the main thread.
+  void Prefetch() const;
+  // Whether the pixels are on the GPU: false only for a deferred texture
+  // before its first use.
+  bool uploaded() const { return deferred_ == nullptr; }
+  // Whether CPU pixels are kept (pixels() is not empty).
+  bool keepsPixels() const { return !pixels_.empty(); }
+  // Keeps only the GPU copy from now on, as a texture made without pixels
+  // (pixels() and bytes() become empty, Apply() uploads nothing).
+  void DropPixels() { std::vector<Color32>().swap(pixels_); }
 
   // [SECTION] CPU pixels (bottom row first)
   std::span<Color32> pixels() { return pixels_; }
@@ -79,12 +112,24 @@ class Texture final : public TextureSource {
   static int LiveCount();
 
  private:
-  Texture(const TextureDesc& desc, std::vector<Color32> pixels);
-  void AllocateStorage();
+  struct DeferredDecode;
+  // With `gpuOnlyRgba`, the storage is made from those bytes and `pixels`
+  // (empty) is not uploaded.
+  Texture(const TextureDesc& desc, std::vector<Color32> pixels, const void* gpuOnlyRgba = nullptr);
+  // A texture with a GL name and sampling but no storage yet (Deferred).
+  Texture(const TextureDesc& desc, std::unique_ptr<DeferredDecode> deferred);
+  // Decodes (or waits for the prefetch), makes the storage and uploads.
+  void Materialize() const;
+  void Upload(const void* rgba);
+  // Makes the GL storage, filled from `rgba` when given (then also the mip
+  // levels), else undefined.
+  void AllocateStorage(const void* rgba = nullptr);
   void SamplingChanged() override;
 
   unsigned tex_ = 0;
   std::vector<Color32> pixels_;
+  // Set until a deferred texture is uploaded (glId() is const, as is a draw).
+  mutable std::unique_ptr<DeferredDecode> deferred_;
 };
 
 }  // namespace platform

@@ -2,6 +2,10 @@
 // without output.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
+#include <thread>
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -91,6 +95,46 @@ TEST_F(AudioTest, BadFilesAreRefusedWithAReason) {
     EXPECT_EQ(AudioClip::Load(dir_ / name), nullptr) << name;
     EXPECT_TRUE(log.Has("audio.load_failed")) << name;
   }
+}
+
+// A clip loaded in the background holds the same sound as one decoded at
+// once, whether its first use comes before or after the worker reached it;
+// a file without a sound signature is refused at once, one that only looks
+// like a sound plays as silence.
+TEST_F(AudioTest, ClipsDecodedInTheBackgroundMatchThoseDecodedAtOnce) {
+  WriteWav(dir_ / "half.wav", 22050, 11025);
+  const auto now = AudioClip::Load(kAssets / "audio/background_music.ogg");
+  ASSERT_NE(now, nullptr);
+  // Used at once (likely before the worker) and after the worker is done.
+  auto first = AudioClip::LoadInBackground(kAssets / "audio/background_music.ogg");
+  auto half = AudioClip::LoadInBackground(dir_ / "half.wav");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(half, nullptr);
+  ASSERT_NE(first->chunk(), nullptr);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_NEAR(half->length(), 0.5f, 1e-3f);
+  for (const AudioClip* c : {first.get()}) {
+    EXPECT_EQ(c->length(), now->length());
+    ASSERT_EQ(c->chunk()->alen, now->chunk()->alen);
+    EXPECT_EQ(std::memcmp(c->chunk()->abuf, now->chunk()->abuf, now->chunk()->alen), 0);
+  }
+  // Released before its decode was even asked for: nothing leaks or crashes.
+  AudioClip::LoadInBackground(dir_ / "half.wav").reset();
+
+  std::ofstream(dir_ / "text.ogg") << "this is not a sound";
+  {
+    platform::log::Capture log;
+    EXPECT_EQ(AudioClip::LoadInBackground(dir_ / "text.ogg"), nullptr);
+    EXPECT_TRUE(log.Has("audio.load_failed"));
+  }
+  WriteWav(dir_ / "cut.wav", 22050, 1000);
+  std::filesystem::resize_file(dir_ / "cut.wav", 30);  // the signature, then the header cut short
+  platform::log::Capture log;
+  auto cut = AudioClip::LoadInBackground(dir_ / "cut.wav");
+  ASSERT_NE(cut, nullptr);
+  EXPECT_EQ(cut->chunk(), nullptr);
+  EXPECT_EQ(cut->length(), 0.f);
+  EXPECT_TRUE(log.Has("audio.load_failed"));
 }
 
 TEST_F(AudioTest, OnceEndsAfterItsLengthLoopPlaysOnUntilStopped) {

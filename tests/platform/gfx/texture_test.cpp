@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <spng.h>
 
+#include <cstring>
 #include <random>
 
 #include "gfx_test_util.h"
@@ -42,6 +43,51 @@ TEST_F(TextureTest, UploadAndReadBackArePixelExact) {
     platform::Graphics::Blit(*tex, rt.get());
     EXPECT_EQ(ReadBack(*rt), px) << c.w << "x" << c.h;
   }
+}
+
+// A texture without a CPU copy, and one whose pixels are decoded on first
+// use (prefetched or not), draw exactly the pixels of an ordinary one; a
+// deferred decode that fails leaves it transparent.
+TEST_F(TextureTest, GpuOnlyAndDeferredTexturesDrawTheSamePixels) {
+  const int w = 37, h = 21;
+  const auto px = Noise(w, h, 7);
+  auto image = [&] {
+    platform::PixelImage im{.width = w, .height = h};
+    im.rgba.resize(px.size() * 4);
+    std::memcpy(im.rgba.data(), px.data(), im.rgba.size());
+    return im;
+  };
+  auto drawn = [&](const Texture& tex) {
+    auto rt = RenderTarget::Create({.width = w, .height = h});
+    platform::Graphics::Blit(tex, rt.get());
+    return ReadBack(*rt);
+  };
+  auto gpuOnly = Texture::FromImage(image(), {.keepPixels = false});
+  ASSERT_NE(gpuOnly, nullptr);
+  EXPECT_TRUE(gpuOnly->pixels().empty());
+  EXPECT_FALSE(gpuOnly->keepsPixels());
+  EXPECT_EQ(drawn(*gpuOnly), px);
+
+  int decodes = 0;
+  for (const bool prefetch : {false, true}) {
+    auto deferred = Texture::Deferred(w, h, [&] {
+      ++decodes;
+      return std::optional<platform::PixelImage>(image());
+    });
+    ASSERT_NE(deferred, nullptr);
+    EXPECT_FALSE(deferred->uploaded());
+    if (prefetch) deferred->Prefetch();
+    EXPECT_EQ(drawn(*deferred), px) << prefetch;
+    EXPECT_TRUE(deferred->uploaded());
+    EXPECT_EQ(drawn(*deferred), px) << "drawn again";
+  }
+  EXPECT_EQ(decodes, 2) << "one decode a texture";
+
+  platform::log::Capture log;
+  auto broken = Texture::Deferred(w, h, [] { return std::optional<platform::PixelImage>(); });
+  EXPECT_EQ(drawn(*broken), std::vector<Color32>(px.size(), T));
+  EXPECT_TRUE(log.Has("gfx.deferred_decode"));
+  EXPECT_EQ(Texture::Deferred(0, h, [] { return std::optional<platform::PixelImage>(); }), nullptr);
 }
 
 TEST_F(TextureTest, SetAndGetPixelUseBottomRowFirstAndIgnoreOutside) {
