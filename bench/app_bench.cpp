@@ -170,12 +170,13 @@ const Sample& TenFinishes() {
     // The app runs in real time: each screen is left a second to settle
     // (slides, fades, the top bar coming back after a touch) before its
     // buttons are tapped.
-    for (int id : ids) {
+    for (int i = 0; i < 10; ++i) {
+      const int id = ids[i];
       script += "wait-for " + Item(id) + " 1000000\nsleep 1\ntap " + Item(id) + "\nwait-for " + kHome + " 1000000\n";
       script += "sleep 1\ntap @Canvas/PaintPanel/BottomBar/Fill\nsleep 0.5\ntap 50% 45%\nsleep 1\n";
       script += "tap @Canvas/PaintPanel/TopBar/Finish\nwait-for @Canvas/SharePanel/Card/Close 1000000\n";
       script += "sleep 1\ntap @Canvas/SharePanel/Card/Close\nsleep 1\n";
-      if (id != ids[9]) script += "tap " + kHome + "\n";
+      if (i != 9) script += "tap " + kHome + "\n";
     }
     return RunApp(script + kSampleHere);
   }();
