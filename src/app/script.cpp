@@ -195,6 +195,11 @@ std::variant<std::vector<ScriptCommand>, ScriptError> ParseScript(const std::str
       c.op = ScriptCommand::Op::ExpectFile;
       c.text = w[1];
       i = 2;
+    } else if (op == "frame-times") {
+      if (w.size() != 2 || w[1].empty()) return fail("needs one name for the figures");
+      c.op = ScriptCommand::Op::FrameTimes;
+      c.text = w[1];
+      i = 2;
     } else if (op == "quit") {
       c.op = ScriptCommand::Op::Quit;
     } else {

@@ -26,6 +26,9 @@
 //                        (a file the app writes in the background, or one a
 //                        test driving the app from outside puts there); fail
 //                        after N frames (600 when not given)
+//   frame-times NAME     print "frame-times NAME: N frames, longest X ms" for
+//                        the frames run since the last frame-times (or the
+//                        start): how long the longest of them took to run
 //   quit
 #pragma once
 
@@ -47,7 +50,7 @@ struct ScriptPos {
 struct ScriptCommand {
   enum class Op {
     Wait, WaitFor, Down, Move, Up, Tap, QuickTap, MouseDown, MouseMove, MouseUp, Pinch, Key, Screenshot, ExpectFile, Quit,
-    Resize, WaitFile, Sleep
+    Resize, WaitFile, Sleep, FrameTimes
   } op;
   int line = 0;
   int frames = 0;                // Wait, WaitFor, WaitFile
@@ -55,7 +58,7 @@ struct ScriptCommand {
   float distance = 0;            // Pinch
   double seconds = 0;            // Sleep
   int width = 0, height = 0;     // Resize
-  std::string text;              // Key name, Screenshot file, ExpectFile and WaitFile glob
+  std::string text;              // Key name, Screenshot file, ExpectFile and WaitFile glob, FrameTimes name
 };
 
 // The keys of `key NAME`, by name; nullopt for a name it does not know.

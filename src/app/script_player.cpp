@@ -2,6 +2,9 @@
 
 #include <fnmatch.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "platform/core/log.h"
 
 namespace tintora {
@@ -61,6 +64,11 @@ std::optional<Vec2> ScriptPlayer::Resolve(const ScriptCommand& c) {
 }
 
 void ScriptPlayer::Step() {
+  // The frame before this one, now over.
+  if (engine_.clock().frameCount() > 1) {
+    ++timedFrames_;
+    longestFrame_ = std::max(longestFrame_, engine_.lastFrameSeconds());
+  }
   Run();
   // A script runs frame by frame: it asks for them while it plays, and
   // while it sleeps for the one at the sleep's end only.
@@ -176,6 +184,12 @@ void ScriptPlayer::Run() {
         break;
       case ScriptCommand::Op::ExpectFile:
         if (!MatchesUnderDataDir(c.text)) Fail(c, "no file matches \"" + c.text + "\" under " + dataDir_.string());
+        break;
+      case ScriptCommand::Op::FrameTimes:
+        std::printf("frame-times %s: %d frames, longest %.1f ms\n", c.text.c_str(), timedFrames_, longestFrame_ * 1e3);
+        std::fflush(stdout);
+        timedFrames_ = 0;
+        longestFrame_ = 0;
         break;
       case ScriptCommand::Op::Quit:
         engine_.RequestQuit();

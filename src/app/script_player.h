@@ -64,6 +64,9 @@ class ScriptPlayer {
   std::vector<std::vector<platform::InputEvent>> followUps_;
   std::optional<ScriptCommand> screenshot_;
   std::optional<std::string> failure_;
+  // The frames run since the last frame-times, and the longest of them in seconds.
+  int timedFrames_ = 0;
+  double longestFrame_ = 0;
   platform::Engine::HookId stepHook_ = 0, renderHook_ = 0;
 };
 

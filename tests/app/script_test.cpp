@@ -75,10 +75,12 @@ TEST(Script, ParsesTheQuickTapAndTheMouseCommands) {
 TEST(Script, ParsesTheDesktopKeysAndResize) {
   auto r = ParseScript(
       "key undo\nkey zoom-in\nkey zoom-out\nkey full-screen\nkey back\nresize 1000 700\nwait-file \"sync/go 1\"\n"
-      "wait-file x 90\nsleep 2.5\n");
+      "wait-file x 90\nsleep 2.5\nframe-times finish\n");
   ASSERT_TRUE(std::holds_alternative<std::vector<ScriptCommand>>(r)) << std::get<ScriptError>(r).reason;
   const auto& c = std::get<std::vector<ScriptCommand>>(r);
-  ASSERT_EQ(c.size(), 9u);
+  ASSERT_EQ(c.size(), 10u);
+  EXPECT_EQ(c[9].op, Op::FrameTimes);
+  EXPECT_EQ(c[9].text, "finish");
   EXPECT_EQ(c[8].op, Op::Sleep);
   EXPECT_DOUBLE_EQ(c[8].seconds, 2.5);
   EXPECT_EQ(c[6].op, Op::WaitFile);
@@ -139,6 +141,8 @@ TEST(Script, BadLinesReportTheirNumber) {
       {"resize 100 100 100", 1},
       {"wait-file", 1},
       {"sleep", 1},
+      {"frame-times", 1},
+      {"frame-times a b", 1},
       {"sleep 0", 1},
       {"sleep -1", 1},
       {"sleep 5%", 1},

@@ -154,6 +154,7 @@ bool Engine::Frame() {
   RunHooks(FramePhase::EndOfFrame);
   FlushDestroyed();
   scenes_->EndOfFrame();
+  lastFrameSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count();
   return !quit_;
 }
 

@@ -97,6 +97,9 @@ class Engine {
   bool drawingFrame() const { return drawing_; }
   // Frames drawn since the engine started.
   std::uint64_t framesDrawn() const { return framesDrawn_; }
+  // Seconds of real time the last frame took to run, from its start to its
+  // end (the wait before it not counted).
+  double lastFrameSeconds() const { return lastFrameSeconds_; }
   // Draws every frame, changed or not: a check of the redraw logic (what
   // the screen shows must be the same either way), not for use.
   void SetDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
@@ -179,6 +182,7 @@ class Engine {
   bool lastFrameDrawn_ = false;
   bool drawEveryFrame_ = false;
   std::uint64_t framesDrawn_ = 0;
+  double lastFrameSeconds_ = 0;
   bool firstFrame_ = true;
   bool quit_ = false;
   bool paused_ = false;
