@@ -164,8 +164,9 @@ const Sample& IdlePaint() {
 
 const Sample& TenFinishes() {
   static const Sample s = [] {
-    // The unlocked pictures of the first screens; the last two again.
-    const int ids[10] = {0, 1, 2, 3, 5, 6, 7, 8, 0, 1};
+    // The unlocked pictures of the first screen (place 4 is locked, place 6
+    // the more-games card); the first three again.
+    const int ids[10] = {0, 1, 2, 3, 5, 7, 8, 0, 1, 2};
     std::string script = "wait-for " + kPlay + " 1000000\ntap " + kPlay + "\n";
     // The app runs in real time: each screen is left a second to settle
     // (slides, fades, the top bar coming back after a touch) before its
