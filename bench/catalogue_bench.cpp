@@ -11,7 +11,6 @@
 // Peer: libpng's decoder on the same 30 records (read from the store,
 // Base64-decoded, decoded and uploaded), one after the other.
 #include <benchmark/benchmark.h>
-#include <png.h>
 
 #include <GLES3/gl3.h>
 
@@ -23,6 +22,7 @@
 #include "app_scene.h"
 #include "catalogue/records/image_manager.h"
 #include "compare.h"
+#include "libpng_decode.h"
 #include "painted_page.h"
 #include "platform/gfx/texture.h"
 #include "platform/store/base64.h"
@@ -128,18 +128,11 @@ void BM_Libpng30(benchmark::State& state) {
     std::vector<std::unique_ptr<platform::Texture>> textures;
     for (int i = 0; i < kRecords; ++i) {
       const auto text = app.store().FindString(Key(i));
-      const auto bytes = text ? platform::Base64Decode(*text) : std::nullopt;
-      png_image image{};
-      image.version = PNG_IMAGE_VERSION;
-      if (!bytes || !png_image_begin_read_from_memory(&image, bytes->data(), bytes->size())) {
+      auto tex = text ? bench::LibpngRecordTexture(*text) : nullptr;
+      if (!tex) {
         state.SkipWithError("record refused");
         return;
       }
-      image.format = PNG_FORMAT_RGBA;
-      auto tex = platform::Texture::Create({.width = static_cast<int>(image.width),
-                                            .height = static_cast<int>(image.height)});
-      png_image_finish_read(&image, nullptr, tex->pixels().data(), -static_cast<int>(image.width) * 4, nullptr);
-      tex->Apply();
       textures.push_back(std::move(tex));
     }
     glFinish();

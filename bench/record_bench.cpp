@@ -15,7 +15,6 @@
 // floor, a memcpy of the 30 pixel arrays. The steps of one record are timed
 // alone as well. (catalogue_bench times the catalogue's start in the app.)
 #include <benchmark/benchmark.h>
-#include <png.h>
 
 #include <GLES3/gl3.h>
 
@@ -27,6 +26,7 @@
 #include <vector>
 
 #include "compare.h"
+#include "libpng_decode.h"
 #include "libpng_encode.h"
 #include "temp_folder.h"
 #include "painted_page.h"
@@ -121,18 +121,11 @@ void BM_CatalogueStartLibpng(benchmark::State& state) {
     std::vector<std::unique_ptr<platform::Texture>> textures;
     for (int i = 1; i <= kRecords; ++i) {
       const auto text = g->store->FindString(Key(i));
-      const auto bytes = platform::Base64Decode(*text);
-      png_image image{};
-      image.version = PNG_IMAGE_VERSION;
-      if (!bytes || !png_image_begin_read_from_memory(&image, bytes->data(), bytes->size())) {
+      auto tex = text ? bench::LibpngRecordTexture(*text) : nullptr;
+      if (!tex) {
         state.SkipWithError("record refused");
         break;
       }
-      image.format = PNG_FORMAT_RGBA;
-      auto tex = platform::Texture::Create({.width = static_cast<int>(image.width),
-                                            .height = static_cast<int>(image.height)});
-      png_image_finish_read(&image, nullptr, tex->pixels().data(), -static_cast<int>(image.width) * 4, nullptr);
-      tex->Apply();
       textures.push_back(std::move(tex));
     }
     glFinish();
