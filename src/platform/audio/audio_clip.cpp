@@ -7,6 +7,7 @@
 #include <map>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -126,6 +127,17 @@ class DecodeQueue {
   std::vector<std::thread> workers_;
 };
 
+// Why `file` cannot hold a clip, judged by its size (none: it may), and its size.
+std::optional<std::string> SizeRefusal(const std::filesystem::path& file, std::uintmax_t& size) {
+  std::error_code ec;
+  size = std::filesystem::file_size(file, ec);
+  if (ec) return ec.message();
+  if (size == 0) return "the file is empty";
+  if (size > AudioClip::kMaxFileBytes)
+    return "the file is larger than " + std::to_string(AudioClip::kMaxFileBytes) + " bytes";
+  return std::nullopt;
+}
+
 // The file's first bytes name a format SDL_mixer decodes here.
 bool HasSoundSignature(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -139,11 +151,8 @@ bool HasSoundSignature(const std::filesystem::path& file) {
 }  // namespace
 
 std::unique_ptr<AudioClip> AudioClip::LoadInBackground(const std::filesystem::path& file) {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(file, ec);
-  if (ec) return Refuse(file, ec.message());
-  if (size == 0) return Refuse(file, "the file is empty");
-  if (size > kMaxFileBytes) return Refuse(file, "the file is larger than " + std::to_string(kMaxFileBytes) + " bytes");
+  std::uintmax_t size = 0;
+  if (const std::optional<std::string> why = SizeRefusal(file, size)) return Refuse(file, *why);
   if (!HasSoundSignature(file)) return Refuse(file, "it is not an Ogg or WAV file");
   if (!AudioDevice::Open()) return Refuse(file, "audio is unavailable");
   std::unique_ptr<AudioClip> clip(new AudioClip(nullptr, 0, file.stem().string()));
@@ -162,11 +171,8 @@ void AudioClip::Finish() const {
 }
 
 std::unique_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(file, ec);
-  if (ec) return Refuse(file, ec.message());
-  if (size == 0) return Refuse(file, "the file is empty");
-  if (size > kMaxFileBytes) return Refuse(file, "the file is larger than " + std::to_string(kMaxFileBytes) + " bytes");
+  std::uintmax_t size = 0;
+  if (const std::optional<std::string> why = SizeRefusal(file, size)) return Refuse(file, *why);
   if (!AudioDevice::Open()) return Refuse(file, "audio is unavailable");
   float length = 0;
   std::string reason;
