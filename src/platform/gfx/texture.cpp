@@ -78,13 +78,9 @@ Texture::Texture(const TextureDesc& desc, std::vector<Color32> pixels, const voi
   ++g_liveTextures;
   glGenTextures(1, &tex_);
   ApplySampling(tex_);
-  if (gpuOnlyRgba) {
-    // Storage made and filled in one step (FromImage without a CPU copy).
-    AllocateStorage(gpuOnlyRgba);
-    return;
-  }
-  AllocateStorage();
-  Apply();
+  // Storage made and filled in one step: from the image's bytes for a
+  // GPU-only texture made by FromImage, else from the CPU pixels.
+  AllocateStorage(gpuOnlyRgba ? gpuOnlyRgba : pixels_.data());
   if (!desc.keepPixels) pixels_ = {};
 }
 
