@@ -30,7 +30,7 @@ void GameManager::Created() {
 void GameManager::Destroyed() {
   if (instance == this) instance = nullptr;
   thumbnailLoader_.reset();
-  waitingThumbnails_.clear();
+  awaitedJob_.clear();
   readyThumbnails_.clear();
   Selection::Destroyed();
 }
@@ -49,6 +49,7 @@ void GameManager::Started() {
   InitialImage();
   LoadImage();
   if (drawManager) drawManager->Setup();
+  ReleaseLineArt();
   LoadMoreGameItem();
 }
 

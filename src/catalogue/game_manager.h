@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/records/image_manager.h"
 #include "catalogue/records/selection.h"
 #include "catalogue/thumbnail_loader.h"
 #include "platform/tween/tween.h"
@@ -62,11 +63,11 @@ class GameManager : public Selection {
   static constexpr float kSettingsAutoCloseSeconds = 10.f;
   // Seconds the settings drawer takes to slide.
   static constexpr float kSettingsSlideSeconds = 0.2f;
-  // Line art of the first items decoded ahead when the catalogue's first
-  // screen cannot be measured yet.
-  static constexpr std::size_t kPrefetchedLineArt = 12;
-  // Stored thumbnails uploaded a frame once the first screen's are shown.
-  static constexpr std::size_t kThumbnailUploadsPerFrame = 2;
+  // Thumbnails counted as the catalogue's first screen when it cannot be
+  // measured yet.
+  static constexpr std::size_t kFirstScreenFallback = 12;
+  // Thumbnails uploaded a frame once the first screen's are shown.
+  static constexpr std::size_t kThumbnailUploadsPerFrame = 4;
   // The store's key of the advert consent answer (1: non-personalised adverts).
   static constexpr const char* kPersonalizeAdsKey = "PersonalizeAds";
 
@@ -141,6 +142,8 @@ class GameManager : public Selection {
   void Started() override;
   void Update() override;
   void Destroyed() override;
+  // Also queues the thumbnail-sized copy of the stored record that replaces it.
+  void ShowFinishedArtwork(std::shared_ptr<const platform::TextureSource> artwork) override;
 
  private:
   void Show_All_Panel();
@@ -151,12 +154,14 @@ class GameManager : public Selection {
   void CloseSettingsDrawer();
   void InitialImage();
   void LoadImage();
-  // Reads the stored artwork records and starts decoding them on worker
-  // threads, once; as early as the pictures are known.
+  // Reads the stored artwork records and starts making every thumbnail on
+  // worker threads, once, in grid order: from a stored record, else from
+  // the picture's line art.
   void StartThumbnailDecodes();
-  // While the catalogue shows: starts decoding the line art of the items on
-  // screen and a row beyond, so that a scroll finds it ready.
-  void PrefetchNearbyLineArt();
+  // The size in screen pixels that a thumbnail's picture view shows at.
+  platform::Vec2i ThumbnailPixels() const;
+  // Queues thumbnails to make; each replaces whatever job its picture waited for.
+  void QueueThumbnails(std::vector<ThumbnailLoader::Job> jobs);
   // How many items the catalogue's first screen shows, whole or in part.
   std::size_t FirstScreenItems() const;
   // Shows the stored artwork decoded since the last frame on its thumbnail.
@@ -168,6 +173,10 @@ class GameManager : public Selection {
   // The covered moment of opening a picture: the catalogue goes, the paint
   // screen comes with the picture opened, the backgrounds go.
   void ShowPaintScreen();
+  // Starts decoding the line art of the picture about to open.
+  void PrefetchLineArt(const ImageManager::ColoringImage* record);
+  // Frees the GPU copy of the paint surface's line art once drawn into it.
+  void ReleaseLineArt();
   // Fades to `change`, run under the covered screen, with `end` after.
   void FadeTo(std::function<void()> change, std::function<void()> end = {});
   void SlideSettings(float x);
@@ -176,16 +185,18 @@ class GameManager : public Selection {
   // A uniformly random index below `count` (count > 0).
   int RandomIndex(int count);
 
-  // Thumbnails made from saved artwork, owned here for as long as they show.
+  // Thumbnails made by the loader, owned here for as long as they show.
   std::map<int, std::unique_ptr<platform::Texture>> storedThumbnails_;
-  // The stored artwork still decoding, and the items waiting for it.
+  // The thumbnails being made, and for each picture waiting the job whose
+  // result it shows (a later job, a finish, makes an earlier one stale).
   std::unique_ptr<ThumbnailLoader> thumbnailLoader_;
   bool decodesStarted_ = false;
-  std::set<int> decodingIds_;  // pictures whose stored artwork is decoding
-  std::map<int, platform::Handle<platform::SceneObject>> waitingThumbnails_;
-  std::deque<ThumbnailLoader::Decoded> readyThumbnails_;  // decoded, not yet shown
-  std::size_t uploadedThumbnails_ = 0;                  // taken from the loader and dealt with
-  std::size_t firstScreenItems_ = kPrefetchedLineArt;
+  platform::Vec2i thumbnailPixels_;
+  std::map<int, std::size_t> awaitedJob_;
+  std::vector<platform::Handle<platform::SceneObject>> items_;  // by picture ID
+  std::deque<ThumbnailLoader::Decoded> readyThumbnails_;        // made, not yet shown
+  std::size_t uploadedThumbnails_ = 0;                          // taken from the loader and dealt with
+  std::size_t firstScreenItems_ = kFirstScreenFallback;
   std::mt19937 random_{std::random_device{}()};
   platform::Tween settingsSlide_;
 };

@@ -57,20 +57,55 @@ float GameManager::CalculateLayoutInputVertical(int i, const platform::GridLayou
   return (c + s) * static_cast<float>(rows) + (grid.padding.top + grid.padding.bottom) - s;
 }
 
+platform::Vec2i GameManager::ThumbnailPixels() const {
+  const SetImage* set = ImageItemTemplate ? ImageItemTemplate->GetComponent<SetImage>() : nullptr;
+  if (!set || !set->image) return {};
+  const platform::Rect r = set->image->rectTransform().rect();
+  // Canvas units to screen pixels: the scale of the outermost canvas.
+  float scale = 1;
+  for (const platform::SceneObject* o = ImageItemTemplate; o; o = o->parent())
+    if (const auto* canvas = o->GetComponent<platform::Canvas>()) scale = canvas->ScaleFactor();
+  return {static_cast<int>(std::ceil(r.width * scale - 1e-3f)), static_cast<int>(std::ceil(r.height * scale - 1e-3f))};
+}
+
+void GameManager::QueueThumbnails(std::vector<ThumbnailLoader::Job> jobs) {
+  if (jobs.empty()) return;
+  std::vector<int> ids;
+  for (const ThumbnailLoader::Job& job : jobs) ids.push_back(job.id);
+  std::size_t first = 0;
+  if (thumbnailLoader_) {
+    first = thumbnailLoader_->Add(std::move(jobs));
+  } else {
+    thumbnailLoader_ = std::make_unique<ThumbnailLoader>(std::move(jobs));
+  }
+  for (std::size_t i = 0; i < ids.size(); ++i) awaitedJob_[ids[i]] = first + i;
+  if (platform::Engine::Exists()) platform::Engine::Current().RequestFrame();
+}
+
 void GameManager::StartThumbnailDecodes() {
   ImageManager* images = ImageManager::instance;
-  platform::PreferenceStore* store = TextureStore::store();
-  if (decodesStarted_ || !images || !store) return;
+  if (decodesStarted_ || !images) return;
   decodesStarted_ = true;
+  thumbnailPixels_ = ThumbnailPixels();
+  const platform::PreferenceStore* store = TextureStore::store();
   std::vector<ThumbnailLoader::Job> jobs;
   for (std::size_t i = 0; i < images->coloringImage.size(); ++i) {
     const int id = static_cast<int>(i);
-    std::optional<std::string> saved = store->FindString(ArtworkRecordKey(id));
-    if (!saved || saved->empty()) continue;
-    decodingIds_.insert(id);
-    jobs.push_back({.id = id, .record = std::move(*saved)});
+    ThumbnailLoader::Job job{.id = id, .size = thumbnailPixels_};
+    // The stored artwork, read and decoded on the worker; without it, line
+    // art larger than its thumbnail is filtered down from its file (smaller
+    // line art shows as it is).
+    if (store) {
+      job.store = store;
+      job.key = ArtworkRecordKey(id);
+    }
+    const auto* art = dynamic_cast<const platform::Texture*>(images->coloringImage[i].OriginImage.texture);
+    if (art && art->PixelSource() && thumbnailPixels_.x > 0 && thumbnailPixels_.y > 0 &&
+        (art->width() > thumbnailPixels_.x || art->height() > thumbnailPixels_.y))
+      job.decode = art->PixelSource();
+    if (job.store || job.decode) jobs.push_back(std::move(job));
   }
-  if (!jobs.empty()) thumbnailLoader_ = std::make_unique<ThumbnailLoader>(std::move(jobs));
+  QueueThumbnails(std::move(jobs));
 }
 
 void GameManager::LoadImage() {
@@ -80,36 +115,26 @@ void GameManager::LoadImage() {
   platform::SceneObject& grid = content->object();
   if (grid.childCount() > 0) return;
   StartThumbnailDecodes();
+  items_.assign(images->coloringImage.size(), {});
   for (std::size_t i = 0; i < images->coloringImage.size(); ++i) {
     const auto& record = images->coloringImage[i];
     platform::SceneObject* item = platform::Instantiate(*ImageItemTemplate, &grid);
     if (!item) continue;
     const int id = static_cast<int>(i);
+    items_[i] = platform::Handle<platform::SceneObject>(*item);
     // Named by the picture's ID, so scripts and tests find each thumbnail.
     item->SetName("Item" + std::to_string(id));
-    // Stored artwork shows once its decode is done; until then the item
-    // shows a plain card, not the line art (which would be decoded only to
-    // be replaced).
-    const platform::TextureSource* texture = record.OriginImage.texture;
-    if (decodingIds_.count(id)) {
-      texture = nullptr;
-      waitingThumbnails_[id] = platform::Handle<platform::SceneObject>(*item);
-    }
+    // A thumbnail being made shows a plain card until it is ready, not the
+    // whole line art (which would be decoded and uploaded only to be
+    // replaced).
+    const platform::TextureSource* texture = awaitedJob_.count(id) ? nullptr : record.OriginImage.texture;
     if (SetImage* set = item->GetComponent<SetImage>()) {
       set->ChargeImage(texture, record.Ads, record.Locked, record.URL);
       set->ID = id;
       set->ShowDraft(TextureStore::HasNewerDraft(id));
     }
   }
-  // Items are in grid order, first screen first: the line art of those
-  // decodes now, off this thread, for when the catalogue opens. The rest
-  // decodes when scrolled into view.
   firstScreenItems_ = FirstScreenItems();
-  for (std::size_t i = 0; i < images->coloringImage.size() && i < firstScreenItems_; ++i) {
-    if (decodingIds_.count(static_cast<int>(i))) continue;
-    if (const auto* art = dynamic_cast<const platform::Texture*>(images->coloringImage[i].OriginImage.texture))
-      art->Prefetch();
-  }
   if (const auto* layout = grid.GetComponent<platform::GridLayoutGroup>())
     content->sizeDelta = {0, CalculateLayoutInputVertical(static_cast<int>(images->coloringImage.size()), *layout)};
 }
@@ -120,89 +145,72 @@ std::size_t GameManager::FirstScreenItems() const {
   const auto* grid = content ? content->object().GetComponent<platform::GridLayoutGroup>() : nullptr;
   const float step = grid ? grid->cellSize.y + grid->spacing.y : 0;
   const float height = view ? view->rect().height - (grid ? grid->padding.top : 0) : 0;
-  if (step <= 0 || height <= 0) return kPrefetchedLineArt;
+  if (step <= 0 || height <= 0) return kFirstScreenFallback;
   const auto rows = static_cast<std::size_t>(std::ceil(height / step));
   return std::max<std::size_t>(rows, 1) * static_cast<std::size_t>(std::max(1, grid->constraintCount));
 }
 
+void GameManager::ShowFinishedArtwork(std::shared_ptr<const platform::TextureSource> artwork) {
+  Selection::ShowFinishedArtwork(std::move(artwork));
+  const int id = SelectedImageID();
+  platform::PreferenceStore* store = TextureStore::store();
+  if (!HoldsFinishedArtwork(id) || !store || thumbnailPixels_.x <= 0 || thumbnailPixels_.y <= 0) return;
+  // The copy is made from the record just stored, read on a worker: what a
+  // restart shows, at no cost to this thread.
+  QueueThumbnails({{.id = id, .store = store, .key = ArtworkRecordKey(id), .size = thumbnailPixels_}});
+}
+
 void GameManager::ShowDecodedThumbnails() {
-  if (!thumbnailLoader_) return;
-  // Each upload holds this thread a few milliseconds: the first screen's
-  // thumbnails go up together, the others a few a frame.
+  if (!thumbnailLoader_ || (thumbnailLoader_->done() && readyThumbnails_.empty())) return;
+  // The first screen's thumbnails go up together, the others a few a frame.
   std::size_t firstScreenLeft = 0;
-  for (const auto& [id, item] : waitingThumbnails_)
+  for (const auto& [id, job] : awaitedJob_)
     if (static_cast<std::size_t>(id) < firstScreenItems_) ++firstScreenLeft;
   const std::size_t quota = std::max(firstScreenLeft, kThumbnailUploadsPerFrame);
   const bool fixed = platform::Engine::Exists() && platform::Engine::Current().clock().fixedStep();
   // A fixed clock shows the same thumbnails in the same frame every run:
-  // it waits for the decodes it is going to show.
+  // it waits for the jobs it is going to show.
   std::vector<ThumbnailLoader::Decoded> decoded = fixed
       ? thumbnailLoader_->TakeDecodedWaitingFor(uploadedThumbnails_ + readyThumbnails_.size() + quota)
       : thumbnailLoader_->TakeDecoded();
   for (ThumbnailLoader::Decoded& d : decoded) readyThumbnails_.push_back(std::move(d));
-  // The loader decodes in grid order; shown in the same order.
+  // Shown in the order queued (grid order, then later finishes).
   std::sort(readyThumbnails_.begin(), readyThumbnails_.end(),
-            [](const ThumbnailLoader::Decoded& a, const ThumbnailLoader::Decoded& b) { return a.id < b.id; });
+            [](const ThumbnailLoader::Decoded& a, const ThumbnailLoader::Decoded& b) { return a.job < b.job; });
   ImageManager* images = ImageManager::instance;
   std::size_t shown = 0;
   while (!readyThumbnails_.empty() && shown < quota) {
     ThumbnailLoader::Decoded d = std::move(readyThumbnails_.front());
     readyThumbnails_.pop_front();
     ++uploadedThumbnails_;
-    auto waiting = waitingThumbnails_.find(d.id);
-    if (waiting == waitingThumbnails_.end()) continue;
-    platform::SceneObject* item = waiting->second.Get();
-    waitingThumbnails_.erase(waiting);
+    // A later job for the same picture replaced this one.
+    auto awaited = awaitedJob_.find(d.id);
+    if (awaited == awaitedJob_.end() || awaited->second != d.job) continue;
+    awaitedJob_.erase(awaited);
+    platform::SceneObject* item =
+        static_cast<std::size_t>(d.id) < items_.size() ? items_[static_cast<std::size_t>(d.id)].Get() : nullptr;
     SetImage* set = item ? item->GetComponent<SetImage>() : nullptr;
-    // Something else (a finish) may have shown the picture meanwhile.
-    if (!set || !set->image || set->image->texture) continue;
+    if (!set || !set->image) continue;
     ++shown;
     std::unique_ptr<platform::Texture> tex;
     if (d.image) tex = platform::Texture::FromImage(std::move(*d.image), {.keepPixels = false});
     if (tex) {
       set->image->texture = tex.get();
       storedThumbnails_[d.id] = std::move(tex);
-    } else if (images && static_cast<std::size_t>(d.id) < images->coloringImage.size()) {
-      // A record that does not decode: the line art, as without one.
+      ReleaseFinishedArtwork(d.id);
+    } else if (!HoldsFinishedArtwork(d.id) && images && static_cast<std::size_t>(d.id) < images->coloringImage.size()) {
+      // Nothing to show from the job: the line art, as without a record.
       set->image->texture = images->coloringImage[static_cast<std::size_t>(d.id)].OriginImage.texture;
+      storedThumbnails_.erase(d.id);
     }
     if (platform::Engine::Exists()) platform::Engine::Current().MarkFrameChanged();
   }
-  if (thumbnailLoader_->done() && readyThumbnails_.empty()) {
-    thumbnailLoader_.reset();
-    waitingThumbnails_.clear();
-  } else if (platform::Engine::Exists()) {
-    // The workers cannot wake the loop: look again next frame.
+  // The workers cannot wake the loop: look again next frame.
+  if (!(thumbnailLoader_->done() && readyThumbnails_.empty()) && platform::Engine::Exists())
     platform::Engine::Current().RequestFrame();
-  }
 }
 
-void GameManager::PrefetchNearbyLineArt() {
-  ImageManager* images = ImageManager::instance;
-  platform::RectTransform* content = scrollImages ? scrollImages->content.Get() : nullptr;
-  if (!images || !content || !GroupImagePanel || !GroupImagePanel->activeInHierarchy()) return;
-  const auto* grid = content->object().GetComponent<platform::GridLayoutGroup>();
-  const float step = grid ? grid->cellSize.y + grid->spacing.y : 0;
-  if (step <= 0) return;
-  const auto columns = static_cast<std::size_t>(std::max(1, grid->constraintCount));
-  // The content hangs from the viewport's top: scrolled down, it moves up.
-  const float scrolled = std::max(0.f, content->anchoredPosition.y - grid->padding.top);
-  const auto firstRow = static_cast<std::size_t>(scrolled / step);
-  const std::size_t rows = std::max<std::size_t>(firstScreenItems_ / columns, 1);
-  // The rows on screen and one beyond each edge: what a scroll shows next.
-  const std::size_t from = (firstRow > 0 ? firstRow - 1 : 0) * columns;
-  const std::size_t to = std::min(images->coloringImage.size(), (firstRow + rows + 1) * columns);
-  for (std::size_t i = from; i < to; ++i) {
-    if (decodingIds_.count(static_cast<int>(i))) continue;
-    if (const auto* art = dynamic_cast<const platform::Texture*>(images->coloringImage[i].OriginImage.texture))
-      art->Prefetch();
-  }
-}
-
-void GameManager::Update() {
-  ShowDecodedThumbnails();
-  PrefetchNearbyLineArt();
-}
+void GameManager::Update() { ShowDecodedThumbnails(); }
 
 // [SECTION] the banner
 

@@ -10,6 +10,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/core/scene_object.h"
+#include "platform/gfx/texture.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
@@ -53,6 +54,7 @@ void GameManager::StarButton() {
 void GameManager::Play() {
   const ImageManager::ColoringImage* record = Record(SelectedImageID());
   if (DrawImage && record) DrawImage->sprite = record->OriginImage;
+  PrefetchLineArt(record);
   // The promotion of one of our other apps, when there is one to show.
   const ImageManager* images = ImageManager::instance;
   const bool promote = images && !images->moreGame.empty();
@@ -69,10 +71,26 @@ void GameManager::Play() {
   });
 }
 
+void GameManager::PrefetchLineArt(const ImageManager::ColoringImage* record) {
+  // The catalogue shows copies of its own: the line art decodes now, on a
+  // worker, and is ready when the paint screen first draws it behind the fade.
+  if (const auto* art = record ? dynamic_cast<const platform::Texture*>(record->OriginImage.texture) : nullptr)
+    art->Prefetch();
+}
+
+void GameManager::ReleaseLineArt() {
+  // The paint surface keeps its own copy of the line art (the outline
+  // layer, drawn from it at Setup and Play): the picture's texture is only
+  // needed again when the surface draws it anew.
+  if (const auto* art = DrawImage ? dynamic_cast<const platform::Texture*>(DrawImage->sprite.texture) : nullptr)
+    art->Unload();
+}
+
 void GameManager::ShowPaintScreen() {
   Show(GroupImagePanel, false);
   Show(PaintPanel, true);
   if (drawManager) drawManager->Play();
+  ReleaseLineArt();
   Show(PS, false);
   Show(BG1, false);
   Show(BG2, false);
@@ -90,7 +108,10 @@ void GameManager::UnlockImage() {
     platform::SceneObject* item = parent ? parent->parent() : nullptr;
     if (SetImage* set = item ? item->GetComponent<SetImage>() : nullptr) set->Unlock();
   }
-  if (const ImageManager::ColoringImage* record = Record(s); record && DrawImage) DrawImage->sprite = record->OriginImage;
+  if (const ImageManager::ColoringImage* record = Record(s); record && DrawImage) {
+    DrawImage->sprite = record->OriginImage;
+    PrefetchLineArt(record);
+  }
   // Unlike opening an unlocked picture, no interstitial: the video was the advert.
   FadeTo([this] { ShowPaintScreen(); });
 }

@@ -1,70 +1,107 @@
-// Decodes the catalogue's stored artwork records on worker threads, in the
-// order given (the thumbnails on the first screen first), and hands the
-// images to the main thread as they finish, which uploads them. The
-// catalogue opens at once instead of decoding every record before its
-// first frame.
+// Makes the catalogue's thumbnails on worker threads: a picture's stored
+// artwork record decoded, or its line art, each filtered down to the size
+// the thumbnail shows at, in the order queued (the thumbnails on the first
+// screen first), and handed to the main thread as they finish, which
+// uploads them. The catalogue opens at once instead of decoding every
+// record before its first frame, and a thumbnail holds the pixels it shows,
+// not the whole page.
 //
-//   ThumbnailLoader loader({{.id = 0, .record = text0}, {.id = 3, .record = text3}});
+//   ThumbnailLoader loader({{.id = 0, .record = text0, .size = {278, 392}}});
+//   loader.Add({{.id = 3, .store = &store, .key = "image_3", .decode = lineArt3, .size = {278, 392}}});
 //   for (auto& done : loader.TakeDecoded()) ...   // each frame, main thread
 //
-// A record that does not decode comes back without an image. Destroying the
-// loader stops the workers after the record each is decoding.
+// A job that does not decode comes back without an image. Destroying the
+// loader stops the workers after the job each is on.
 #pragma once
 
-#include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/core/math.h"
 #include "platform/store/pixel_image.h"
+
+namespace platform {
+class PreferenceStore;
+}  // namespace platform
 
 namespace tintora {
 
 class ThumbnailLoader {
  public:
+  using DecodeFn = std::function<std::optional<platform::PixelImage>()>;
   struct Job {
     int id = 0;
-    std::string record;  // the stored artwork record (see artwork_record.h)
+    std::string record;  // the stored artwork record (see artwork_record.h), or
+    // the key of one read from `store` on the worker, through a connection
+    // of the worker's own;
+    const platform::PreferenceStore* store = nullptr;
+    std::string key;
+    // without a record (none given, none stored under `key`, or one that
+    // does not decode), what makes the pixels instead (a picture's line art)
+    DecodeFn decode;
+    // The thumbnail's size: a larger image is filtered down to it (each side
+    // on its own: the view stretches it over its rectangle); a zero side
+    // keeps the image's.
+    platform::Vec2i size;
   };
   struct Decoded {
     int id = 0;
-    std::optional<platform::PixelImage> image;  // std::nullopt: the record is refused
+    std::size_t job = 0;  // its place in the order queued, counting from 0
+    std::optional<platform::PixelImage> image;  // std::nullopt: the job did not decode
   };
 
-  // Starts `threads` workers (at least one; no more than there are jobs).
+  // Starts up to `threads` workers (at least one) on `jobs`.
   explicit ThumbnailLoader(std::vector<Job> jobs, int threads = DefaultThreads());
   ~ThumbnailLoader();
   ThumbnailLoader(const ThumbnailLoader&) = delete;
   ThumbnailLoader& operator=(const ThumbnailLoader&) = delete;
 
-  // The records decoded since the last call, in no particular order.
+  // Queues more jobs after the others; returns the place of the first.
+  std::size_t Add(std::vector<Job> jobs);
+  // The jobs finished since the last call, in no particular order.
   std::vector<Decoded> TakeDecoded();
   // The same, waiting first until the first `count` jobs (in the order
-  // given) are decoded: repeatable frames for runs on a fixed clock.
+  // queued) are finished: repeatable frames for runs on a fixed clock.
   std::vector<Decoded> TakeDecodedWaitingFor(std::size_t count);
-  // Whether every job has been handed out by the calls above.
-  bool done() const { return taken_ == jobs_.size(); }
-  std::size_t size() const { return jobs_.size(); }
+  // Whether every job queued has been handed out by the calls above.
+  bool done() const;
+  // How many jobs were queued in all.
+  std::size_t size() const;
 
   // Worker threads for the catalogue: the cores but one, at most eight.
   static int DefaultThreads();
 
  private:
+  struct Slot {
+    Job job;
+    std::optional<platform::PixelImage> image;
+    bool finished = false;
+    bool handed = false;
+  };
+  // The connection a worker reads records through, opened as needed.
+  struct Reader {
+    const platform::PreferenceStore* of = nullptr;
+    std::unique_ptr<platform::PreferenceStore> connection;
+  };
   void Work();
+  static std::optional<platform::PixelImage> Make(Job& job, Reader& reader);
 
-  std::vector<Job> jobs_;
-  std::vector<std::optional<platform::PixelImage>> images_;
-  std::vector<char> finished_;  // per job, under mutex_
-  std::vector<char> handed_;    // per job, main thread only
-  std::size_t taken_ = 0;
-  std::atomic<std::size_t> next_{0};
-  std::atomic<bool> stop_{false};
-  std::mutex mutex_;
-  std::condition_variable changed_;
+  const int threads_;
+  std::vector<Slot> slots_;  // under mutex_
+  std::size_t next_ = 0;     // the next job a worker takes, under mutex_
+  std::size_t taken_ = 0;    // jobs handed out, under mutex_
+  std::size_t busy_ = 0;     // workers on a job, under mutex_
+  bool stop_ = false;        // under mutex_
+  mutable std::mutex mutex_;
+  std::condition_variable queued_;    // a job was added, or stop_
+  std::condition_variable finished_;  // a job finished
   std::vector<std::thread> workers_;
 };
 

@@ -420,7 +420,7 @@ class DrawManager : public platform::Component, public PaintControls {
   platform::Color colour_ = platform::Color::White();
   bool isOverUIObject_ = false;
   bool Drawing_ = false;
-  // Shared with the thumbnail of the picture it finished (thumbnails_).
+  // Shared with the thumbnail of the picture it finished (Selection).
   std::shared_ptr<platform::Texture> ShareTexture_;
 
   StrokeLog log_;
@@ -432,9 +432,6 @@ class DrawManager : public platform::Component, public PaintControls {
   ReplayState replay_;
   std::unique_ptr<platform::RenderTarget> beforeReplay_;  // the page as it was, put back afterwards
 
-  // Finished artwork by picture ID, as the catalogue thumbnails show it, so
-  // that a thumbnail never shows a texture that a later Valide released.
-  std::map<std::int32_t, std::shared_ptr<platform::Texture>> thumbnails_;
   std::unique_ptr<platform::RenderTarget> saveTarget_;  // SaveCamera's output
   std::uint64_t sliderListener_ = 0;
   // [SECTION] finishing (draw_manager_finish.cpp)

@@ -104,14 +104,10 @@ void DrawManager::EndFinish(bool kept) {
   // The timelapse needs the whole story of the page from blank.
   if (TimelapseControls) TimelapseControls->SetActive(kept && finish_.timelapse);
   if (!kept || !ShareTexture_ || !Selection::current || Selection::current->SelectedImageID() != finish_.picture) return;
-  if (platform::RawImage* thumbnail = Selection::current->SelectedImage()) {
-    // The thumbnail holds on to the finished texture (nothing changes it):
-    // ShareTexture_ is replaced by the next finish, while this picture's
-    // thumbnail must go on showing it. No copy, so no upload on the main
-    // loop.
-    thumbnail->texture = ShareTexture_.get();
-    thumbnails_[finish_.picture] = ShareTexture_;
-  }
+  // The thumbnail shows the finished texture (nothing changes it) until the
+  // catalogue has made its own smaller copy: no copy here, so no upload on
+  // the main loop.
+  Selection::current->ShowFinishedArtwork(ShareTexture_);
 }
 
 void DrawManager::ShowFinishOutcome(bool kept) {

@@ -2,7 +2,7 @@
 # The whole app from a fresh data folder, as a person uses it: the splash,
 # the menu, the catalogue, picture 3 opened, filled and finished, Home, and
 # the catalogue's thumbnail 3 showing the artwork; a second run shows it
-# again at start. The lock list and the settings are checked in the store.
+# again at start, pixel for pixel. The lock list and the settings are checked in the store.
 set -u
 app=$1
 work=$(mktemp -d)
@@ -40,6 +40,7 @@ wait 10
 tap @Canvas/PaintPanel/TopBar/Home
 wait-for $item
 screenshot thumb_after.png $item
+screenshot picture_after.png $item/Frame/Picture
 tap @Canvas/GroupImagePanel/Back
 wait-for @Canvas/MainPanel/Settings
 tap @Canvas/MainPanel/Settings
@@ -63,9 +64,14 @@ wait-for @Canvas/MainPanel/Play 3000
 tap @Canvas/MainPanel/Play
 wait-for $item
 screenshot thumb_again.png $item
+screenshot picture_again.png $item/Frame/Picture
 SCRIPT
 run second second.txt
 cmp -s thumb_before.png thumb_again.png && fail "the second run shows thumbnail 3 as line art"
+# The thumbnail made at the finish and the one made from the record at the
+# next start are the same pixels (the picture only: the background behind
+# the card moves).
+cmp -s picture_after.png picture_again.png || fail "thumbnail 3 shows otherwise after a restart than after its finish"
 [[ -s thumb_again.png ]] || fail "no screenshot of the second run"
 [[ "$(stored MusicStat)" == "True" ]] || fail "the second run did not keep the music off"
 

@@ -21,6 +21,13 @@ void Selection::Select(int id, platform::RawImage* thumbnail) {
   selectedImage_ = thumbnail;
 }
 
+void Selection::ShowFinishedArtwork(std::shared_ptr<const platform::TextureSource> artwork) {
+  platform::RawImage* thumbnail = SelectedImage();
+  if (!thumbnail || !artwork) return;
+  thumbnail->texture = artwork.get();
+  finishedArtwork_[selectedImageID_] = std::move(artwork);
+}
+
 platform::SceneObject* Selection::ShowTapEffect() {
   return ShowTapEffectAt(platform::Engine::Current().input().mousePosition());
 }

@@ -5,6 +5,9 @@
 // does not depend on the main flow above it.
 #pragma once
 
+#include <map>
+#include <memory>
+
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/scene_object.h"
@@ -27,6 +30,11 @@ class Selection : public platform::Component {
   platform::RawImage* SelectedImage() const { return selectedImage_.Get(); }
   // Set by the thumbnail taps.
   void Select(int id, platform::RawImage* thumbnail);
+  // Shows the artwork of the picture just finished on the chosen thumbnail,
+  // which holds on to it (the painting engine replaces its own at the next
+  // finish). The main flow then makes a thumbnail-sized copy of its own and
+  // lets go of this one (ReleaseFinishedArtwork).
+  virtual void ShowFinishedArtwork(std::shared_ptr<const platform::TextureSource> artwork);
 
   // Copies EffectOnClick at the pointer's position, converted to the world by
   // the main camera with z = 0, and destroys the copy 2 s later. Returns the
@@ -38,10 +46,17 @@ class Selection : public platform::Component {
  protected:
   void Created() override;
   void Destroyed() override;
+  // Whether finished artwork is held for picture `id`, and letting go of it
+  // (its thumbnail shows something else now).
+  bool HoldsFinishedArtwork(int id) const { return finishedArtwork_.count(id) != 0; }
+  void ReleaseFinishedArtwork(int id) { finishedArtwork_.erase(id); }
 
  private:
   int selectedImageID_ = 0;
   platform::Handle<platform::RawImage> selectedImage_;
+  // Finished artwork by picture ID, as its thumbnail shows it, so that a
+  // thumbnail never shows a texture that a later finish released.
+  std::map<int, std::shared_ptr<const platform::TextureSource>> finishedArtwork_;
 };
 
 // Shows the tap effect of the live selection; nothing without one.

@@ -69,8 +69,10 @@ std::unique_ptr<Texture> Texture::Deferred(int width, int height, DecodeFn decod
   sized.width = width;
   sized.height = height;
   auto deferred = std::make_unique<DeferredDecode>();
-  deferred->decode = std::move(decode);
-  return std::unique_ptr<Texture>(new Texture(sized, std::move(deferred)));
+  deferred->decode = decode;
+  auto tex = std::unique_ptr<Texture>(new Texture(sized, std::move(deferred)));
+  tex->source_ = std::move(decode);
+  return tex;
 }
 
 Texture::Texture(const TextureDesc& desc, std::vector<Color32> pixels, const void* gpuOnlyRgba)
@@ -127,6 +129,20 @@ void Texture::Materialize() const {
     return;
   }
   self->AllocateStorage(image->rgba.data());
+}
+
+void Texture::Unload() const {
+  if (!source_ || deferred_) return;
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, tex_);
+  // Every level made empty: the driver frees their storage, the name stays.
+  for (int level = 0; (width_ >> level) > 0 || (height_ >> level) > 0; ++level) {
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, 0, 0, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    if (!mipmaps_) break;
+  }
+  deferred_ = std::make_unique<DeferredDecode>();
+  deferred_->decode = source_;
+  NoteContentChange();
 }
 
 void Texture::Upload(const void* rgba) {

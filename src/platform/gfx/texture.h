@@ -74,6 +74,16 @@ class Texture final : public TextureSource {
   // Whether the pixels are on the GPU: false only for a deferred texture
   // before its first use.
   bool uploaded() const { return deferred_ == nullptr; }
+  // A copy of the function that makes a deferred texture's pixels, before or
+  // after its upload, for a caller that wants them elsewhere (a smaller copy
+  // made on a worker); it may run on any thread. Empty for a texture made
+  // otherwise.
+  const DecodeFn& PixelSource() const { return source_; }
+  // Lets go of the GPU copy of a deferred texture once uploaded: its storage
+  // is freed and it is deferred again, decoded anew at its next use (or
+  // Prefetch). For large pictures out of sight for a while. Nothing for a
+  // texture made otherwise or not uploaded.
+  void Unload() const;
   // Whether CPU pixels are kept (pixels() is not empty).
   bool keepsPixels() const { return !pixels_.empty(); }
   // Keeps only the GPU copy from now on, as a texture made without pixels
@@ -130,6 +140,7 @@ class Texture final : public TextureSource {
   std::vector<Color32> pixels_;
   // Set until a deferred texture is uploaded (glId() is const, as is a draw).
   mutable std::unique_ptr<DeferredDecode> deferred_;
+  DecodeFn source_;  // Deferred's decode, kept after the upload (PixelSource)
 };
 
 }  // namespace platform
