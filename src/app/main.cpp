@@ -18,6 +18,7 @@
 #include "app/script_player.h"
 #include "platform/core/asset_folder.h"
 #include "platform/core/engine.h"
+#include "platform/core/free_memory.h"
 #include "platform/scene/scene_files.h"
 #include "platform/store/data_folder.h"
 
@@ -31,6 +32,7 @@ int UsageError(const std::string& reason) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::LimitAllocatorArenas();
   auto parsed = tintora::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (auto* reason = std::get_if<std::string>(&parsed)) return UsageError(*reason);
   const tintora::Options options = std::get<tintora::Options>(parsed);

@@ -24,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -162,6 +163,14 @@ class GameManager : public Selection {
   platform::Vec2i ThumbnailPixels() const;
   // Queues thumbnails to make; each replaces whatever job its picture waited for.
   void QueueThumbnails(std::vector<ThumbnailLoader::Job> jobs);
+  // The job that makes picture `id`'s thumbnail; none when it shows its
+  // line art as it is.
+  std::optional<ThumbnailLoader::Job> ThumbnailJob(int id) const;
+  // Queues the jobs of the pictures from..to (grid order) not queued yet.
+  void QueueThumbnailsOf(std::size_t from, std::size_t to);
+  // While the catalogue shows: queues the thumbnails of the rows on screen
+  // and a row beyond, so that a scroll finds them ready.
+  void QueueNearbyThumbnails();
   // How many items the catalogue's first screen shows, whole or in part.
   std::size_t FirstScreenItems() const;
   // Shows the stored artwork decoded since the last frame on its thumbnail.
@@ -193,6 +202,7 @@ class GameManager : public Selection {
   bool decodesStarted_ = false;
   platform::Vec2i thumbnailPixels_;
   std::map<int, std::size_t> awaitedJob_;
+  std::vector<char> unqueued_;  // by picture ID: a thumbnail to make, not queued yet
   std::vector<platform::Handle<platform::SceneObject>> items_;  // by picture ID
   std::deque<ThumbnailLoader::Decoded> readyThumbnails_;        // made, not yet shown
   std::size_t uploadedThumbnails_ = 0;                          // taken from the loader and dealt with

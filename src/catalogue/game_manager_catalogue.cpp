@@ -82,30 +82,49 @@ void GameManager::QueueThumbnails(std::vector<ThumbnailLoader::Job> jobs) {
   if (platform::Engine::Exists()) platform::Engine::Current().RequestFrame();
 }
 
+std::optional<ThumbnailLoader::Job> GameManager::ThumbnailJob(int id) const {
+  ImageManager* images = ImageManager::instance;
+  if (!images || id < 0 || static_cast<std::size_t>(id) >= images->coloringImage.size()) return std::nullopt;
+  ThumbnailLoader::Job job{.id = id, .size = thumbnailPixels_};
+  // The stored artwork, read and decoded on the worker; without it, line
+  // art larger than its thumbnail is filtered down from its file (smaller
+  // line art shows as it is).
+  if (const platform::PreferenceStore* store = TextureStore::store()) {
+    job.store = store;
+    job.key = ArtworkRecordKey(id);
+  }
+  const auto* art = dynamic_cast<const platform::Texture*>(images->coloringImage[static_cast<std::size_t>(id)].OriginImage.texture);
+  if (art && art->PixelSource() && thumbnailPixels_.x > 0 && thumbnailPixels_.y > 0 &&
+      (art->width() > thumbnailPixels_.x || art->height() > thumbnailPixels_.y))
+    job.decode = art->PixelSource();
+  if (!job.store && !job.decode) return std::nullopt;
+  return job;
+}
+
+void GameManager::QueueThumbnailsOf(std::size_t from, std::size_t to) {
+  std::vector<ThumbnailLoader::Job> jobs;
+  for (std::size_t i = from; i < std::min(to, unqueued_.size()); ++i) {
+    if (!unqueued_[i]) continue;
+    unqueued_[i] = 0;
+    if (std::optional<ThumbnailLoader::Job> job = ThumbnailJob(static_cast<int>(i))) jobs.push_back(std::move(*job));
+  }
+  QueueThumbnails(std::move(jobs));
+}
+
 void GameManager::StartThumbnailDecodes() {
   ImageManager* images = ImageManager::instance;
   if (decodesStarted_ || !images) return;
   decodesStarted_ = true;
   thumbnailPixels_ = ThumbnailPixels();
-  const platform::PreferenceStore* store = TextureStore::store();
-  std::vector<ThumbnailLoader::Job> jobs;
-  for (std::size_t i = 0; i < images->coloringImage.size(); ++i) {
-    const int id = static_cast<int>(i);
-    ThumbnailLoader::Job job{.id = id, .size = thumbnailPixels_};
-    // The stored artwork, read and decoded on the worker; without it, line
-    // art larger than its thumbnail is filtered down from its file (smaller
-    // line art shows as it is).
-    if (store) {
-      job.store = store;
-      job.key = ArtworkRecordKey(id);
-    }
-    const auto* art = dynamic_cast<const platform::Texture*>(images->coloringImage[i].OriginImage.texture);
-    if (art && art->PixelSource() && thumbnailPixels_.x > 0 && thumbnailPixels_.y > 0 &&
-        (art->width() > thumbnailPixels_.x || art->height() > thumbnailPixels_.y))
-      job.decode = art->PixelSource();
-    if (job.store || job.decode) jobs.push_back(std::move(job));
-  }
-  QueueThumbnails(std::move(jobs));
+  unqueued_.clear();
+  for (std::size_t i = 0; i < images->coloringImage.size(); ++i)
+    unqueued_.push_back(ThumbnailJob(static_cast<int>(i)) ? 1 : 0);
+  // The first screen and the row below it now; the rest as the catalogue
+  // scrolls near them (QueueNearbyThumbnails).
+  const auto* grid = scrollImages && scrollImages->content.Get()
+                         ? scrollImages->content.Get()->object().GetComponent<platform::GridLayoutGroup>()
+                         : nullptr;
+  QueueThumbnailsOf(0, FirstScreenItems() + static_cast<std::size_t>(grid ? std::max(1, grid->constraintCount) : 0));
 }
 
 void GameManager::LoadImage() {
@@ -124,10 +143,11 @@ void GameManager::LoadImage() {
     items_[i] = platform::Handle<platform::SceneObject>(*item);
     // Named by the picture's ID, so scripts and tests find each thumbnail.
     item->SetName("Item" + std::to_string(id));
-    // A thumbnail being made shows a plain card until it is ready, not the
-    // whole line art (which would be decoded and uploaded only to be
-    // replaced).
-    const platform::TextureSource* texture = awaitedJob_.count(id) ? nullptr : record.OriginImage.texture;
+    // A thumbnail being made (now or once scrolled near) shows a plain card
+    // until it is ready, not the whole line art (which would be decoded and
+    // uploaded only to be replaced).
+    const bool made = awaitedJob_.count(id) || (i < unqueued_.size() && unqueued_[i]);
+    const platform::TextureSource* texture = made ? nullptr : record.OriginImage.texture;
     if (SetImage* set = item->GetComponent<SetImage>()) {
       set->ChargeImage(texture, record.Ads, record.Locked, record.URL);
       set->ID = id;
@@ -155,6 +175,7 @@ void GameManager::ShowFinishedArtwork(std::shared_ptr<const platform::TextureSou
   const int id = SelectedImageID();
   platform::PreferenceStore* store = TextureStore::store();
   if (!HoldsFinishedArtwork(id) || !store || thumbnailPixels_.x <= 0 || thumbnailPixels_.y <= 0) return;
+  if (static_cast<std::size_t>(id) < unqueued_.size()) unqueued_[static_cast<std::size_t>(id)] = 0;
   // The copy is made from the record just stored, read on a worker: what a
   // restart shows, at no cost to this thread.
   QueueThumbnails({{.id = id, .store = store, .key = ArtworkRecordKey(id), .size = thumbnailPixels_}});
@@ -210,7 +231,25 @@ void GameManager::ShowDecodedThumbnails() {
     platform::Engine::Current().RequestFrame();
 }
 
-void GameManager::Update() { ShowDecodedThumbnails(); }
+void GameManager::QueueNearbyThumbnails() {
+  platform::RectTransform* content = scrollImages ? scrollImages->content.Get() : nullptr;
+  if (!content || !GroupImagePanel || !GroupImagePanel->activeInHierarchy()) return;
+  const auto* grid = content->object().GetComponent<platform::GridLayoutGroup>();
+  const float step = grid ? grid->cellSize.y + grid->spacing.y : 0;
+  if (step <= 0) return;
+  const auto columns = static_cast<std::size_t>(std::max(1, grid->constraintCount));
+  // The content hangs from the viewport's top: scrolled down, it moves up.
+  const float scrolled = std::max(0.f, content->anchoredPosition.y - grid->padding.top);
+  const auto firstRow = static_cast<std::size_t>(scrolled / step);
+  const std::size_t rows = std::max<std::size_t>(firstScreenItems_ / columns, 1);
+  // The rows on screen and one beyond each edge: what a scroll shows next.
+  QueueThumbnailsOf((firstRow > 0 ? firstRow - 1 : 0) * columns, (firstRow + rows + 1) * columns);
+}
+
+void GameManager::Update() {
+  QueueNearbyThumbnails();
+  ShowDecodedThumbnails();
+}
 
 // [SECTION] the banner
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <variant>
 
+#include "platform/core/free_memory.h"
 #include "platform/core/lifecycle.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -181,6 +182,8 @@ void Engine::Frames(int count) {
 
 namespace {
 constexpr double kFrameSeconds = 1.0 / 60;
+// A wait at least this long, with no frame wanted, counts as going to rest.
+constexpr double kIdleTrimSeconds = 0.25;
 constexpr double kForever = std::numeric_limits<double>::infinity();
 }  // namespace
 
@@ -244,6 +247,12 @@ void Engine::WaitForNextFrame() {
   const bool wanted = FrameWanted();
   const double wait = wanted ? pace : std::max(pace, SecondsToNextDue());
   if (wait <= 0) return;
+  if (!wanted && wait >= kIdleTrimSeconds && clock_.frameCount() != framesAtTrim_) {
+    // Going to rest: what the frames since the last rest allocated and
+    // freed goes back to the system.
+    framesAtTrim_ = clock_.frameCount();
+    ReturnFreeMemory();
+  }
   window_->WaitEvent(wait);
   // The part of the wait beyond the frame's pace was idle time.
   if (!wanted) {

@@ -182,6 +182,7 @@ class Engine {
   bool lastFrameDrawn_ = false;
   bool drawEveryFrame_ = false;
   std::uint64_t framesDrawn_ = 0;
+  std::int64_t framesAtTrim_ = 0;   // frames run when freed memory last went back
   double lastFrameSeconds_ = 0;
   bool firstFrame_ = true;
   bool quit_ = false;

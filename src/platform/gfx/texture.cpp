@@ -133,13 +133,12 @@ void Texture::Materialize() const {
 
 void Texture::Unload() const {
   if (!source_ || deferred_) return;
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, tex_);
-  // Every level made empty: the driver frees their storage, the name stays.
-  for (int level = 0; (width_ >> level) > 0 || (height_ >> level) > 0; ++level) {
-    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, 0, 0, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    if (!mipmaps_) break;
-  }
+  // A new, empty name: the driver frees the old one's storage (every level)
+  // once the draws that read it are done.
+  auto* self = const_cast<Texture*>(this);
+  glDeleteTextures(1, &self->tex_);
+  glGenTextures(1, &self->tex_);
+  self->ApplySampling(tex_);
   deferred_ = std::make_unique<DeferredDecode>();
   deferred_->decode = source_;
   NoteContentChange();
