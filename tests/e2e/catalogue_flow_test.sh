@@ -65,6 +65,13 @@ tap @Canvas/MainPanel/Play
 wait-for $item
 screenshot thumb_again.png $item
 screenshot picture_again.png $item/Frame/Picture
+down 50% 80%
+move 50% 60%
+move 50% 40%
+move 50% 20%
+up
+wait 5
+screenshot far.png @Canvas/GroupImagePanel/Scroll/Viewport/Content/Item18/Frame/Picture
 SCRIPT
 run second second.txt
 cmp -s thumb_before.png thumb_again.png && fail "the second run shows thumbnail 3 as line art"
@@ -73,6 +80,10 @@ cmp -s thumb_before.png thumb_again.png && fail "the second run shows thumbnail 
 # the card moves).
 cmp -s picture_after.png picture_again.png || fail "thumbnail 3 shows otherwise after a restart than after its finish"
 [[ -s thumb_again.png ]] || fail "no screenshot of the second run"
+# A thumbnail below the first screen is made once a scroll brings it near:
+# its line art shows, not the plain card (a single colour, a few hundred
+# bytes as a PNG).
+(($(stat -c %s far.png 2>/dev/null || echo 0) > 4000)) || fail "thumbnail 18 shows no line art after a scroll"
 [[ "$(stored MusicStat)" == "True" ]] || fail "the second run did not keep the music off"
 
 echo "catalogue flow: $failures failed"

@@ -90,6 +90,51 @@ TEST_F(TextureTest, GpuOnlyAndDeferredTexturesDrawTheSamePixels) {
   EXPECT_EQ(Texture::Deferred(0, h, [] { return std::optional<platform::PixelImage>(); }), nullptr);
 }
 
+// An uploaded deferred texture that is unloaded is deferred again: it keeps
+// its size, sampling and count, gives its pixel source on, decodes anew at
+// its next use (or prefetch) and draws the same pixels. Unloading anything
+// else changes nothing.
+TEST_F(TextureTest, AnUnloadedDeferredTextureDecodesAgainAndDrawsTheSame) {
+  const int w = 29, h = 17;
+  const auto px = Noise(w, h, 11);
+  int decodes = 0;
+  auto deferred = Texture::Deferred(w, h, [&] {
+    ++decodes;
+    platform::PixelImage im{.width = w, .height = h};
+    im.rgba.resize(px.size() * 4);
+    std::memcpy(im.rgba.data(), px.data(), im.rgba.size());
+    return std::optional<platform::PixelImage>(std::move(im));
+  }, {.filter = platform::FilterMode::Point});
+  auto drawn = [&](const Texture& tex) {
+    auto rt = RenderTarget::Create({.width = w, .height = h});
+    platform::Graphics::Blit(tex, rt.get());
+    return ReadBack(*rt);
+  };
+  ASSERT_TRUE(deferred->PixelSource());
+  EXPECT_EQ(drawn(*deferred), px);
+  const int live = Texture::LiveCount();
+  for (const bool prefetch : {false, true}) {
+    deferred->Unload();
+    EXPECT_FALSE(deferred->uploaded()) << prefetch;
+    EXPECT_EQ(deferred->width(), w);
+    if (prefetch) deferred->Prefetch();
+    EXPECT_EQ(drawn(*deferred), px) << prefetch;
+    EXPECT_TRUE(deferred->uploaded());
+  }
+  EXPECT_EQ(decodes, 3);
+  EXPECT_EQ(Texture::LiveCount(), live);
+  // A source copy runs anywhere and gives the same image.
+  auto copy = deferred->PixelSource()();
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->rgba.size(), px.size() * 4);
+
+  auto plain = TextureOf(w, h, px, platform::FilterMode::Point);
+  EXPECT_FALSE(plain->PixelSource());
+  plain->Unload();
+  EXPECT_TRUE(plain->uploaded());
+  EXPECT_EQ(drawn(*plain), px);
+}
+
 TEST_F(TextureTest, SetAndGetPixelUseBottomRowFirstAndIgnoreOutside) {
   auto tex = Texture::Create({.width = 3, .height = 2});
   tex->SetPixel(0, 0, R);   // bottom-left
