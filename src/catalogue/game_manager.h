@@ -171,6 +171,8 @@ class GameManager : public Selection {
   // While the catalogue shows: queues the thumbnails of the rows on screen
   // and a row beyond, so that a scroll finds them ready.
   void QueueNearbyThumbnails();
+  // After a resize: thumbnails made again at the size they now show at.
+  void FollowThumbnailSize();
   // How many items the catalogue's first screen shows, whole or in part.
   std::size_t FirstScreenItems() const;
   // Shows the stored artwork decoded since the last frame on its thumbnail.

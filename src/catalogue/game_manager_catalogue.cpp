@@ -1,6 +1,7 @@
 // GameManager: the lock state, the catalogue grid and the layout around the
 // advert banner.
 #include <cmath>
+#include <cstdlib>
 
 #include "catalogue/game_manager.h"
 #include "catalogue/get_banner_size.h"
@@ -246,7 +247,20 @@ void GameManager::QueueNearbyThumbnails() {
   QueueThumbnailsOf((firstRow > 0 ? firstRow - 1 : 0) * columns, (firstRow + rows + 1) * columns);
 }
 
+void GameManager::FollowThumbnailSize() {
+  if (!decodesStarted_ || thumbnailPixels_.x <= 0 || thumbnailPixels_.y <= 0) return;
+  const platform::Vec2i want = ThumbnailPixels();
+  // More than a tenth off either way (the window was resized): every
+  // thumbnail is made again at the new size as it comes near, the old one
+  // showing until then.
+  const auto off = [](int now, int made) { return std::abs(now - made) * 10 > made; };
+  if (want.x <= 0 || want.y <= 0 || (!off(want.x, thumbnailPixels_.x) && !off(want.y, thumbnailPixels_.y))) return;
+  thumbnailPixels_ = want;
+  for (std::size_t i = 0; i < unqueued_.size(); ++i) unqueued_[i] = ThumbnailJob(static_cast<int>(i)) ? 1 : 0;
+}
+
 void GameManager::Update() {
+  FollowThumbnailSize();
   QueueNearbyThumbnails();
   ShowDecodedThumbnails();
 }
