@@ -80,6 +80,33 @@ read -r n x0 y0 x1 y1 < <("$probe" changed portrait_painted.png portrait_after.p
 [[ $n -gt 200 && $x0 -ge 230 && $x1 -le 310 && $y0 -ge 500 && $y1 -le 565 ]] ||
   fail "the portrait page after the resizes is not the painted page plus the flower's centre: $n $x0 $y0 $x1 $y1"
 
+# The catalogue's thumbnails follow a resize: made again at the size they
+# show at, the same pixels as a window opened at that size shows.
+thumb=@Canvas/GroupImagePanel/Scroll/Viewport/Content/Item1/Frame/Picture
+cat >thumbs.txt <<SCRIPT
+wait-for @Canvas/MainPanel/Play 100000
+tap @Canvas/MainPanel/Play
+wait-for $thumb 100000
+resize 1000 700
+wait 60
+screenshot thumb_resized.png $thumb
+quit
+SCRIPT
+cat >thumbs_direct.txt <<SCRIPT
+wait-for @Canvas/MainPanel/Play 100000
+tap @Canvas/MainPanel/Play
+wait-for $thumb 100000
+wait 60
+screenshot thumb_direct.png $thumb
+quit
+SCRIPT
+SDL_AUDIODRIVER=dummy timeout 240 "$app" --offline --fixed-dt 0.033 --data-dir "$work/thumbs" --script thumbs.txt \
+  >thumbs.out 2>&1 || fail "the thumbnail resize script did not run: $(cat thumbs.out)"
+SDL_AUDIODRIVER=dummy timeout 240 "$app" --offline --fixed-dt 0.033 --window 1000x700 --data-dir "$work/direct" \
+  --script thumbs_direct.txt >thumbs_direct.out 2>&1 || fail "the 1000x700 thumbnail script did not run: $(cat thumbs_direct.out)"
+[[ -s thumb_resized.png ]] && cmp -s thumb_resized.png thumb_direct.png ||
+  fail "thumbnail 1 after a resize to 1000x700 is not what a 1000x700 window shows"
+
 if ((failures)); then
   echo "$failures failure(s); screenshots were in $work"
   exit 1
