@@ -36,8 +36,9 @@ void DrawManager::Setup() {
     return;
   }
   if (!page().Resize(*dims)) return;
+  // The picture camera draws into the outline layer when a picture opens
+  // (Play): nothing reads the layer before that.
   BindLayers();
-  if (ImageCamera) ImageCamera->Render();
 
   if (BrushSlider) {
     if (sliderListener_) BrushSlider->onValueChanged.RemoveListener(sliderListener_);
