@@ -10,6 +10,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/core/scene_object.h"
+#include "platform/gfx/texture.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
@@ -52,7 +53,12 @@ void GameManager::StarButton() {
 
 void GameManager::Play() {
   const ImageManager::ColoringImage* record = Record(SelectedImageID());
-  if (DrawImage && record) DrawImage->sprite = record->OriginImage;
+  if (DrawImage && record) {
+    DrawImage->sprite = record->OriginImage;
+    // The line art decodes on a worker during the fade; the paint screen
+    // draws it when the fade is over.
+    if (const auto* art = dynamic_cast<const platform::Texture*>(record->OriginImage.texture)) art->Prefetch();
+  }
   // The promotion of one of our other apps, when there is one to show.
   const ImageManager* images = ImageManager::instance;
   const bool promote = images && !images->moreGame.empty();
