@@ -306,6 +306,8 @@ class DrawManager : public platform::Component, public PaintControls {
   PaintSurface& page();
   void CreateQuad(platform::SceneObject& object);
   void BindLayers();
+  // Draws the paint quad or leaves it out (it shows nothing before a picture opens).
+  void ShowQuad(bool on);
 
   // [SECTION] a screen that changes size (draw_manager_screen.cpp)
   // What the paint quad was last placed for, and the paint camera as it
