@@ -115,6 +115,11 @@ class DecodeQueue {
  private:
   static constexpr int kWorkers = 1;
   void Work() {
+    // Not a thread SDL made: SDL's state for it (the text of a failed
+    // decode's error) is freed here as it ends, or it would leak.
+    struct SdlThreadState {
+      ~SdlThreadState() { SDL_TLSCleanup(); }
+    } sdlState;
     std::unique_lock lock(mutex_);
     for (;;) {
       wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
