@@ -18,6 +18,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/gfx/material.h"
+#include "platform/gfx/mip_levels.h"
 #include "platform/gfx/texture.h"
 #include "platform/store/deflate_bytes.h"
 #include "platform/ui/raw_image.h"
@@ -40,16 +41,21 @@ void DrawManager::Valide() {
   finish_.key = SelectedRecordKey();
   finish_.picture = Selection::current ? Selection::current->SelectedImageID() : -1;
   finish_.timelapse = logFromBlank_ && !log_.empty() && !log_.full();
-  // The record is encoded and stored from a copy of the pixels, starting
-  // before they are uploaded for the panel; the strokes (when they tell the
-  // whole story, as CurrentExtras keeps them) are packed there too.
+  // The record is encoded and stored, and the mip levels for the panel and
+  // the thumbnail are made, on workers from the same pixels (shared, read
+  // only, not copied), starting before they are uploaded for the panel; the
+  // strokes (when they tell the whole story, as CurrentExtras keeps them)
+  // are packed there too.
+  const auto artwork = std::make_shared<const platform::PixelImage>(std::move(pixels));
+  std::future<std::vector<platform::PixelImage>> levels =
+      std::async(std::launch::async, [artwork] { return platform::MipLevelsBelow(*artwork); });
   if (finish_.key) {
     std::vector<std::uint8_t> strokes = finish_.timelapse ? log_.Encode() : std::vector<std::uint8_t>{};
-    finish_.record = std::async(std::launch::async, [image = pixels, extras = CurrentExtras(false),
+    finish_.record = std::async(std::launch::async, [artwork, extras = CurrentExtras(false),
                                                       strokes = std::move(strokes), key = *finish_.key,
                                                       store = TextureStore::store()]() mutable {
       if (!strokes.empty()) extras.strokes = platform::DeflateBytes(strokes);
-      const auto outcome = TextureStore::EncodeAndWriteFromWorker(store, key, image, extras);
+      const auto outcome = TextureStore::EncodeAndWriteFromWorker(store, key, *artwork, extras);
       platform::Engine::Wake();
       return outcome;
     });
@@ -57,7 +63,7 @@ void DrawManager::Valide() {
   // The artwork finished before is from now on only drawn (as its picture's
   // thumbnail, or not at all): its CPU copy goes.
   if (ShareTexture_) ShareTexture_->DropPixels();
-  ShareTexture_ = Texture::FromImage(std::move(pixels), {.mipmaps = true});
+  ShareTexture_ = Texture::FromImage(*artwork, std::move(levels));
   if (ShareRawimage) ShareRawimage->texture = ShareTexture_.get();
   // Until the record is stored the panel shows the picture and says nothing
   // of keeping it.
