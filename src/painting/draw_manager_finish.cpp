@@ -19,6 +19,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/gfx/material.h"
 #include "platform/gfx/mip_levels.h"
+#include "platform/gfx/render_target.h"
 #include "platform/gfx/texture.h"
 #include "platform/store/deflate_bytes.h"
 #include "platform/ui/raw_image.h"
@@ -30,7 +31,16 @@ using platform::Texture;
 using Sound = SoundManager::Sound;
 
 void DrawManager::Valide() {
-  platform::PixelImage pixels = FinalMaterial_ ? surface_.ArtworkPixels() : platform::PixelImage{};
+  // The texture made ahead for this finish, when it fits the page: the
+  // paint layer is read back through its pixels, and it takes the artwork.
+  std::shared_ptr<Texture> artworkTexture;
+  const platform::RenderTarget* page = surface_.paintLayer();
+  if (FinalMaterial_ && NextShareTexture_ && page && NextShareTexture_->width() == page->width() &&
+      NextShareTexture_->height() == page->height())
+    artworkTexture = std::move(NextShareTexture_);
+  platform::PixelImage pixels = !FinalMaterial_  ? platform::PixelImage{}
+                                : artworkTexture ? surface_.ArtworkPixels(*artworkTexture)
+                                                 : surface_.ArtworkPixels();
   if (pixels.rgba.empty()) {
     // Nothing to render with: the finish is only heard.
     PlaySound(Sound::ShareYourArt);
@@ -63,7 +73,10 @@ void DrawManager::Valide() {
   // The artwork finished before is from now on only drawn (as its picture's
   // thumbnail, or not at all): its CPU copy goes.
   if (ShareTexture_) ShareTexture_->DropPixels();
-  ShareTexture_ = Texture::FromImage(*artwork, std::move(levels));
+  if (artworkTexture && artworkTexture->SetImage(*artwork, std::move(levels)))
+    ShareTexture_ = std::move(artworkTexture);
+  else
+    ShareTexture_ = Texture::FromImage(*artwork, std::move(levels));
   if (ShareRawimage) ShareRawimage->texture = ShareTexture_.get();
   // Until the record is stored the panel shows the picture and says nothing
   // of keeping it.
@@ -109,6 +122,8 @@ void DrawManager::EndFinish(bool kept) {
   ShowFinishOutcome(kept);
   // The timelapse needs the whole story of the page from blank.
   if (TimelapseControls) TimelapseControls->SetActive(kept && finish_.timelapse);
+  // The next finish's texture, once this one's panel has settled.
+  Invoke("PrepareNextFinish", kPrepareFinishDelay, [this] { PrepareNextFinish(); });
   if (!kept || !ShareTexture_ || !Selection::current || Selection::current->SelectedImageID() != finish_.picture) return;
   if (platform::RawImage* thumbnail = Selection::current->SelectedImage()) {
     // The thumbnail holds on to the finished texture (nothing changes it):
@@ -118,6 +133,20 @@ void DrawManager::EndFinish(bool kept) {
     thumbnail->texture = ShareTexture_.get();
     thumbnails_[finish_.picture] = ShareTexture_;
   }
+}
+
+void DrawManager::PrepareNextFinish() {
+  const platform::RenderTarget* page = surface_.paintLayer();
+  if (!page || object().destroying()) return;
+  if (NextShareTexture_ && NextShareTexture_->width() == page->width() &&
+      NextShareTexture_->height() == page->height())
+    return;
+  // A frame that carries a stroke is not the one to pay for it.
+  if (platform::Engine::Exists() && platform::Engine::Current().input().GetMouseButton(0)) {
+    Invoke("PrepareNextFinish", kPrepareFinishRetry, [this] { PrepareNextFinish(); });
+    return;
+  }
+  NextShareTexture_ = Texture::WithLevels({.width = page->width(), .height = page->height()});
 }
 
 void DrawManager::ShowFinishOutcome(bool kept) {

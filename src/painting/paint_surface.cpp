@@ -142,4 +142,11 @@ platform::PixelImage PaintSurface::ArtworkPixels() const {
   return artwork;
 }
 
+platform::PixelImage PaintSurface::ArtworkPixels(platform::Texture& scratch) const {
+  if (!paint_ || !outline_ || !paint_->ReadPixels(scratch.pixels())) return ArtworkPixels();
+  platform::PixelImage artwork = outline_->ReadPixels();
+  if (!DarkerOfEach(artwork, scratch.bytes())) return {};
+  return artwork;
+}
+
 }  // namespace tintora

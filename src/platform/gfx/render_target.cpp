@@ -169,13 +169,27 @@ PixelImage RenderTarget::ReadPixels() const {
   PixelImage image{width_, height_, {}};
   if (!EnsureCreated()) return image;
   image.rgba.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
+  ReadInto(image.rgba.data());
+  return image;
+}
+
+bool RenderTarget::ReadPixels(std::span<Color32> into) const {
+  if (into.size() != static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) || !EnsureCreated())
+    return false;
+  ReadInto(into.data());
+  return true;
+}
+
+// Only the read binding changes: a software GL reading the target that is
+// bound for drawing first works through that target's pending scene, many
+// times the cost of the copy.
+void RenderTarget::ReadInto(void* rgba) const {
   if (GraphicsContext* gc = GraphicsContext::IfExists()) gc->FlushRecording();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   RebindActive();
-  return image;
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <future>
 #include <random>
@@ -160,6 +161,33 @@ TEST_F(MipLevelsTest, ATextureGivenLevelsLoadsAnImageOfAnotherSize) {
   auto rt = platform::RenderTarget::Create({.width = 1, .height = 1});
   platform::Graphics::Blit(*tex, rt.get());
   EXPECT_EQ(ReadBack(*rt)[0], W);
+}
+
+// A texture made ahead holds transparent pixels until SetImage fills it
+// (again and again) with an image of its size and that image's levels; an
+// image of another size is refused and changes nothing.
+TEST_F(MipLevelsTest, ATextureMadeAheadTakesImagesOfItsSize) {
+  using namespace gfx_test;
+  auto tex = Texture::WithLevels({.width = 16, .height = 8, .filter = platform::FilterMode::Point});
+  ASSERT_NE(tex, nullptr);
+  EXPECT_TRUE(tex->hasMipmaps());
+  EXPECT_TRUE(std::all_of(tex->bytes().begin(), tex->bytes().end(), [](std::uint8_t b) { return b == 0; }));
+  auto rt = platform::RenderTarget::Create({.width = 1, .height = 1});
+  for (const unsigned seed : {6u, 7u}) {
+    const PixelImage image = Noise(16, 8, seed);
+    const PixelImage smallest = platform::MipLevelsBelow(image).back();
+    ASSERT_TRUE(tex->SetImage(image, std::async(std::launch::async, [&] { return platform::MipLevelsBelow(image); })));
+    EXPECT_TRUE(std::equal(image.rgba.begin(), image.rgba.end(), tex->bytes().begin())) << seed;
+    platform::Graphics::Blit(*tex, rt.get());
+    EXPECT_EQ(ReadBack(*rt)[0], (Color32{smallest.rgba[0], smallest.rgba[1], smallest.rgba[2], smallest.rgba[3]}))
+        << seed;
+  }
+  const std::vector<std::uint8_t> before(tex->bytes().begin(), tex->bytes().end());
+  platform::log::Capture capture;
+  EXPECT_FALSE(tex->SetImage(Noise(8, 16, 8), {}));
+  EXPECT_TRUE(capture.Has("gfx.pixel_count"));
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), tex->bytes().begin()));
+  EXPECT_EQ(Texture::WithLevels({.width = 0, .height = 8}), nullptr);
 }
 
 }  // namespace
