@@ -51,6 +51,7 @@ void DrawManager::Disabled() {
   // The next finish's texture is made again when the screen shows.
   CancelInvoke("PrepareNextFinish");
   NextShareTexture_.reset();
+  NextArtworkBytes_ = {};
   // Going with the scene: the controls and buttons it points at may be
   // gone already, and nothing is shown again.
   if (object().destroying()) return;

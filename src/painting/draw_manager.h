@@ -429,6 +429,8 @@ class DrawManager : public platform::Component, public PaintControls {
   // The next finish's artwork texture, its storage made ahead (nullptr
   // until then): a finish then pays for no fresh memory on the main loop.
   std::shared_ptr<platform::Texture> NextShareTexture_;
+  // And the bytes the next finish's artwork is made in, touched already.
+  platform::PixelImage NextArtworkBytes_;
 
   StrokeLog log_;
   bool logFromBlank_ = true;
@@ -451,8 +453,9 @@ class DrawManager : public platform::Component, public PaintControls {
   // and stored (waiting for it with `wait`), then shows whether it was kept.
   void StoreFinished(bool wait);
   void EndFinish(bool kept);
-  // Makes the texture the next finish fills (NextShareTexture_), in a frame
-  // without a finger on the page; again later while one is down.
+  // Makes the texture and the bytes the next finish fills
+  // (NextShareTexture_, NextArtworkBytes_), in a frame without a finger on
+  // the page; again later while one is down.
   void PrepareNextFinish();
   // Shows the finished-or-not-kept state of the share panel.
   void ShowFinishOutcome(bool kept);

@@ -39,7 +39,7 @@ void DrawManager::Valide() {
       NextShareTexture_->height() == page->height())
     artworkTexture = std::move(NextShareTexture_);
   platform::PixelImage pixels = !FinalMaterial_  ? platform::PixelImage{}
-                                : artworkTexture ? surface_.ArtworkPixels(*artworkTexture)
+                                : artworkTexture ? surface_.ArtworkPixels(*artworkTexture, std::move(NextArtworkBytes_))
                                                  : surface_.ArtworkPixels();
   if (pixels.rgba.empty()) {
     // Nothing to render with: the finish is only heard.
@@ -147,6 +147,10 @@ void DrawManager::PrepareNextFinish() {
     return;
   }
   NextShareTexture_ = Texture::WithLevels({.width = page->width(), .height = page->height()});
+  // Zero-filled, so every page of it is touched now.
+  NextArtworkBytes_ = {page->width(), page->height(),
+                       std::vector<std::uint8_t>(static_cast<std::size_t>(page->width()) *
+                                                 static_cast<std::size_t>(page->height()) * 4)};
 }
 
 void DrawManager::ShowFinishOutcome(bool kept) {

@@ -8,6 +8,7 @@
 //   RenderTarget::SetActive(rt.get());  ...draw...  RenderTarget::SetActive(nullptr);
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <span>
 
@@ -45,6 +46,8 @@ class RenderTarget final : public TextureSource {
   // texture's CPU pixels), memory the caller has touched already: false,
   // with nothing read, for another count.
   bool ReadPixels(std::span<Color32> into) const;
+  // The same as RGBA bytes (width * height * 4), a PixelImage's, say.
+  bool ReadPixels(std::span<std::uint8_t> rgba) const;
 
   // [SECTION] storage: create, valid, release
   // Makes the GPU storage now if it does not exist; false if GL refused it
