@@ -6,6 +6,12 @@
 // and the catalogue thumbnail change: nothing is shown as kept before it
 // is.
 //
+// The finish's own frame holds the main loop for little more than the two
+// read-backs: the texture that shows the artwork, and the bytes it is made
+// in, are made ahead in a quiet frame (PrepareNextFinish), so no fresh
+// memory is touched then, and the texture's mip levels are made on a
+// worker instead of by the GL.
+//
 // When the store cannot write it (a full disk, a read-only data folder)
 // the share panel says that the picture was not kept and offers to try
 // again, the paint stays as it is on the page, and the catalogue thumbnail
