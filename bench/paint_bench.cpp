@@ -21,10 +21,10 @@
 //                from the finger's lift until the panel says the picture was
 //                kept (the one that renders and reads back the artwork;
 //                encoding and storing run on worker threads), and the time
-//                from the start of the longest frame before the record is
-//                durable until the new record is in the store, as the main
-//                thread reads it; held against libpng's default-level encode
-//                of the same artwork
+//                from the start of the frame that finishes (the one in which
+//                the share panel shows) until the new record is in the
+//                store, as the main thread reads it; held against libpng's
+//                default-level encode of the same artwork
 //   UI frame     a frame of the paint screen while its top bar slides: GL
 //                draw calls, held against the number of UI elements it draws
 //
@@ -181,20 +181,23 @@ Finishing FinishOnce(int colour) {
   // thumbnail changes in the same frame); its frames until then count.
   platform::SceneObject* kept = app.Find("Canvas/SharePanel/Card/Title");
   if (!kept) bench::Fail("the share panel has no title");
+  platform::SceneObject* panel = app.Find("Canvas/SharePanel");
+  if (!panel) bench::Fail("there is no share panel");
   Finishing f;
-  bench::Clock::time_point heldStart{};
+  // The start of the frame in which the panel shows: the finish's own
+  // frame, where the record's encode starts.
+  std::optional<bench::Clock::time_point> finishStart;
   bool durable = false;
   for (int i = 0; i < 6000; ++i) {
     glFinish();
     const auto t0 = bench::Clock::now();
     app.Frame();
     const double ms = bench::Ms(bench::Clock::now() - t0);
-    if (ms > f.held) {
-      f.held = ms;
-      if (!durable) heldStart = t0;
-    }
+    f.held = std::max(f.held, ms);
+    if (!finishStart && panel->activeSelf()) finishStart = t0;
     if (!durable && app.store().FindString(key) != before) {
-      f.durable = bench::Ms(bench::Clock::now() - heldStart);
+      if (!finishStart) bench::Fail("the record changed before the share panel showed");
+      f.durable = bench::Ms(bench::Clock::now() - *finishStart);
       durable = true;
     }
     if (durable && kept->activeSelf()) {

@@ -1,10 +1,12 @@
 // Building the app's Main scene from its file on a headless GL engine
 // (llvmpipe here).
 //
-// Start-up, as the splash runs it in the real app (AppScene, 1080x1920): the
-// background load of Main from its start until the scene is built,
-// activated and its first frame drawn (its components started, the GPU
-// done), stepped by whole engine frames, each in a fresh process:
+// Start-up, as the real app runs it (AppScene, 1080x1920): the Splash scene
+// shows, and once its pause is over it starts the background load of Main;
+// timed from the start of the frame in which that load begins until Main is
+// built, activated and its first frame drawn (its components started, the
+// GPU done), stepped by whole engine frames (the splash drawing its progress
+// in each), each in a fresh process:
 //   warm   Mesa's shader cache filled and the asset files in the page cache,
 //          as at any start after the first
 //   cold   an empty shader cache and the asset files dropped from the page
@@ -52,13 +54,18 @@ std::filesystem::path MainScene() { return platform::DefaultAssetRoot() / "scene
 
 constexpr const char* kChildFlag = "--startup-child";
 
-// The child: the app without a scene, then Main loaded as the splash loads
-// it, until its first frame is drawn. Prints the milliseconds.
+// The child: the app on its Splash scene, frames until the splash starts
+// loading Main, then until Main's first frame is drawn. Prints the
+// milliseconds from the start of the frame that began the load.
 int StartupChild() {
-  bench::AppScene app({.scene = ""});
-  const auto t0 = bench::Clock::now();
-  std::shared_ptr<platform::AsyncLoad> load = app.engine().scenes().LoadSceneAsync("Main");
-  if (!load) bench::Fail("no Main scene");
+  bench::AppScene app({.scene = "Splash"});
+  if (app.engine().scenes().active().name() != "Splash") bench::Fail("no Splash scene");
+  auto t0 = bench::Clock::now();
+  for (int i = 0; i < 5000 && !app.engine().scenes().loading(); ++i) {
+    t0 = bench::Clock::now();
+    app.Frame();
+  }
+  if (!app.engine().scenes().loading()) bench::Fail("the splash did not start loading within 5000 frames");
   for (int i = 0; i < 5000 && app.engine().scenes().active().name() != "Main"; ++i) app.Frame();
   if (app.engine().scenes().active().name() != "Main") bench::Fail("Main did not load within 5000 frames");
   app.Frame();

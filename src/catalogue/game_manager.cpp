@@ -20,11 +20,8 @@ void GameManager::Created() {
   instance = this;
   platform::log::Info("Star");
   // The pictures are known (the scene's fields are read): the stored
-  // artwork starts decoding while the rest of the scene starts up, and so
-  // does the picture the paint surface is set up with at start.
+  // artwork starts decoding while the rest of the scene starts up.
   StartThumbnailDecodes();
-  if (DrawImage)
-    if (const auto* art = dynamic_cast<const platform::Texture*>(DrawImage->sprite.texture)) art->Prefetch();
 }
 
 void GameManager::Destroyed() {
@@ -49,7 +46,6 @@ void GameManager::Started() {
   InitialImage();
   LoadImage();
   if (drawManager) drawManager->Setup();
-  ReleaseLineArt();
   LoadMoreGameItem();
 }
 

@@ -80,8 +80,8 @@ void GameManager::PrefetchLineArt(const ImageManager::ColoringImage* record) {
 
 void GameManager::ReleaseLineArt() {
   // The paint surface keeps its own copy of the line art (the outline
-  // layer, drawn from it at Setup and Play): the picture's texture is only
-  // needed again when the surface draws it anew.
+  // layer, drawn from it when the picture opens): the picture's texture is
+  // only needed again when it opens again.
   if (const auto* art = DrawImage ? dynamic_cast<const platform::Texture*>(DrawImage->sprite.texture) : nullptr)
     art->Unload();
 }

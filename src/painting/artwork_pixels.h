@@ -10,6 +10,9 @@
 // main loop for the read-back and little else.
 #pragma once
 
+#include <cstdint>
+#include <span>
+
 #include "platform/store/pixel_image.h"
 
 namespace tintora {
@@ -17,5 +20,8 @@ namespace tintora {
 // Turns `paint` into the artwork, with `outline` of the same size. False
 // (and `paint` unchanged) when the sizes differ.
 bool DarkerOfEach(platform::PixelImage& paint, const platform::PixelImage& outline);
+// The same, the other way round: the darker of each is symmetric, so
+// `outline` may take the artwork from the paint's bytes (of the same size).
+bool DarkerOfEach(platform::PixelImage& outline, std::span<const std::uint8_t> paint);
 
 }  // namespace tintora

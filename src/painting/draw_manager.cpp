@@ -38,6 +38,7 @@ void DrawManager::Enabled() {
   if (toolsButton.Glitter) toolsButton.Glitter->SetIsOn(true);
   surface_.DropHistory();
   ShowHistory(true);
+  Invoke("PrepareNextFinish", kPrepareFinishDelay, [this] { PrepareNextFinish(); });
 }
 
 // The paint panel is hidden: the camera zoom goes back and the snapshots go;
@@ -47,6 +48,10 @@ void DrawManager::Disabled() {
   StoreFinished(true);
   KeepDraftNow();
   drafts_.Discard();
+  // The next finish's texture is made again when the screen shows.
+  CancelInvoke("PrepareNextFinish");
+  NextShareTexture_.reset();
+  NextArtworkBytes_ = {};
   // Going with the scene: the controls and buttons it points at may be
   // gone already, and nothing is shown again.
   if (object().destroying()) return;

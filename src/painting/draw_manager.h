@@ -80,6 +80,10 @@ class DrawManager : public platform::Component, public PaintControls {
   static constexpr float kTopBarSeconds = 0.2f;
   // Seconds the end-of-stroke effect copy lives.
   static constexpr float kEffectLifetime = 1.5f;
+  // Seconds after the paint screen shows, or a finish ends, before the next
+  // finish's texture is made; and the wait while a finger is down then.
+  static constexpr float kPrepareFinishDelay = 1.0f;
+  static constexpr float kPrepareFinishRetry = 0.5f;
 
   // The live instance, set when the component is created (the paint
   // screen's own controls reach it as PaintControls::current).
@@ -306,6 +310,8 @@ class DrawManager : public platform::Component, public PaintControls {
   PaintSurface& page();
   void CreateQuad(platform::SceneObject& object);
   void BindLayers();
+  // Draws the paint quad or leaves it out (it shows nothing before a picture opens).
+  void ShowQuad(bool on);
 
   // [SECTION] a screen that changes size (draw_manager_screen.cpp)
   // What the paint quad was last placed for, and the paint camera as it
@@ -422,6 +428,11 @@ class DrawManager : public platform::Component, public PaintControls {
   bool Drawing_ = false;
   // Shared with the thumbnail of the picture it finished (Selection).
   std::shared_ptr<platform::Texture> ShareTexture_;
+  // The next finish's artwork texture, its storage made ahead (nullptr
+  // until then): a finish then pays for no fresh memory on the main loop.
+  std::shared_ptr<platform::Texture> NextShareTexture_;
+  // And the bytes the next finish's artwork is made in, touched already.
+  platform::PixelImage NextArtworkBytes_;
 
   StrokeLog log_;
   bool logFromBlank_ = true;
@@ -441,6 +452,10 @@ class DrawManager : public platform::Component, public PaintControls {
   // and stored (waiting for it with `wait`), then shows whether it was kept.
   void StoreFinished(bool wait);
   void EndFinish(bool kept);
+  // Makes the texture and the bytes the next finish fills
+  // (NextShareTexture_, NextArtworkBytes_), in a frame without a finger on
+  // the page; again later while one is down.
+  void PrepareNextFinish();
   // Shows the finished-or-not-kept state of the share panel.
   void ShowFinishOutcome(bool kept);
   struct Finish {

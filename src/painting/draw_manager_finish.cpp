@@ -6,6 +6,12 @@
 // and the catalogue thumbnail change: nothing is shown as kept before it
 // is.
 //
+// The finish's own frame holds the main loop for little more than the two
+// read-backs: the texture that shows the artwork, and the bytes it is made
+// in, are made ahead in a quiet frame (PrepareNextFinish), so no fresh
+// memory is touched then, and the texture's mip levels are made on a
+// worker instead of by the GL.
+//
 // When the store cannot write it (a full disk, a read-only data folder)
 // the share panel says that the picture was not kept and offers to try
 // again, the paint stays as it is on the page, and the catalogue thumbnail
@@ -18,6 +24,8 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/gfx/material.h"
+#include "platform/gfx/mip_levels.h"
+#include "platform/gfx/render_target.h"
 #include "platform/gfx/texture.h"
 #include "platform/store/deflate_bytes.h"
 #include "platform/ui/raw_image.h"
@@ -29,7 +37,16 @@ using platform::Texture;
 using Sound = SoundManager::Sound;
 
 void DrawManager::Valide() {
-  platform::PixelImage pixels = FinalMaterial_ ? surface_.ArtworkPixels() : platform::PixelImage{};
+  // The texture made ahead for this finish, when it fits the page: the
+  // paint layer is read back through its pixels, and it takes the artwork.
+  std::shared_ptr<Texture> artworkTexture;
+  const platform::RenderTarget* page = surface_.paintLayer();
+  if (FinalMaterial_ && NextShareTexture_ && page && NextShareTexture_->width() == page->width() &&
+      NextShareTexture_->height() == page->height())
+    artworkTexture = std::move(NextShareTexture_);
+  platform::PixelImage pixels = !FinalMaterial_  ? platform::PixelImage{}
+                                : artworkTexture ? surface_.ArtworkPixels(*artworkTexture, std::move(NextArtworkBytes_))
+                                                 : surface_.ArtworkPixels();
   if (pixels.rgba.empty()) {
     // Nothing to render with: the finish is only heard.
     PlaySound(Sound::ShareYourArt);
@@ -40,16 +57,21 @@ void DrawManager::Valide() {
   finish_.key = SelectedRecordKey();
   finish_.picture = Selection::current ? Selection::current->SelectedImageID() : -1;
   finish_.timelapse = logFromBlank_ && !log_.empty() && !log_.full();
-  // The record is encoded and stored from a copy of the pixels, starting
-  // before they are uploaded for the panel; the strokes (when they tell the
-  // whole story, as CurrentExtras keeps them) are packed there too.
+  // The record is encoded and stored, and the mip levels for the panel and
+  // the thumbnail are made, on workers from the same pixels (shared, read
+  // only, not copied), starting before they are uploaded for the panel; the
+  // strokes (when they tell the whole story, as CurrentExtras keeps them)
+  // are packed there too.
+  const auto artwork = std::make_shared<const platform::PixelImage>(std::move(pixels));
+  std::future<std::vector<platform::PixelImage>> levels =
+      std::async(std::launch::async, [artwork] { return platform::MipLevelsBelow(*artwork); });
   if (finish_.key) {
     std::vector<std::uint8_t> strokes = finish_.timelapse ? log_.Encode() : std::vector<std::uint8_t>{};
-    finish_.record = std::async(std::launch::async, [image = pixels, extras = CurrentExtras(false),
+    finish_.record = std::async(std::launch::async, [artwork, extras = CurrentExtras(false),
                                                       strokes = std::move(strokes), key = *finish_.key,
                                                       store = TextureStore::store()]() mutable {
       if (!strokes.empty()) extras.strokes = platform::DeflateBytes(strokes);
-      const auto outcome = TextureStore::EncodeAndWriteFromWorker(store, key, image, extras);
+      const auto outcome = TextureStore::EncodeAndWriteFromWorker(store, key, *artwork, extras);
       platform::Engine::Wake();
       return outcome;
     });
@@ -57,7 +79,10 @@ void DrawManager::Valide() {
   // The artwork finished before is from now on only drawn (as its picture's
   // thumbnail, or not at all): its CPU copy goes.
   if (ShareTexture_) ShareTexture_->DropPixels();
-  ShareTexture_ = Texture::FromImage(std::move(pixels), {.mipmaps = true});
+  if (artworkTexture && artworkTexture->SetImage(*artwork, std::move(levels)))
+    ShareTexture_ = std::move(artworkTexture);
+  else
+    ShareTexture_ = Texture::FromImage(*artwork, std::move(levels));
   if (ShareRawimage) ShareRawimage->texture = ShareTexture_.get();
   // Until the record is stored the panel shows the picture and says nothing
   // of keeping it.
@@ -103,11 +128,31 @@ void DrawManager::EndFinish(bool kept) {
   ShowFinishOutcome(kept);
   // The timelapse needs the whole story of the page from blank.
   if (TimelapseControls) TimelapseControls->SetActive(kept && finish_.timelapse);
+  // The next finish's texture, once this one's panel has settled.
+  Invoke("PrepareNextFinish", kPrepareFinishDelay, [this] { PrepareNextFinish(); });
   if (!kept || !ShareTexture_ || !Selection::current || Selection::current->SelectedImageID() != finish_.picture) return;
   // The thumbnail shows the finished texture (nothing changes it) until the
   // catalogue has made its own smaller copy: no copy here, so no upload on
   // the main loop.
   Selection::current->ShowFinishedArtwork(ShareTexture_);
+}
+
+void DrawManager::PrepareNextFinish() {
+  const platform::RenderTarget* page = surface_.paintLayer();
+  if (!page || object().destroying()) return;
+  if (NextShareTexture_ && NextShareTexture_->width() == page->width() &&
+      NextShareTexture_->height() == page->height())
+    return;
+  // A frame that carries a stroke is not the one to pay for it.
+  if (platform::Engine::Exists() && platform::Engine::Current().input().GetMouseButton(0)) {
+    Invoke("PrepareNextFinish", kPrepareFinishRetry, [this] { PrepareNextFinish(); });
+    return;
+  }
+  NextShareTexture_ = Texture::WithLevels({.width = page->width(), .height = page->height()});
+  // Zero-filled, so every page of it is touched now.
+  NextArtworkBytes_ = {page->width(), page->height(),
+                       std::vector<std::uint8_t>(static_cast<std::size_t>(page->width()) *
+                                                 static_cast<std::size_t>(page->height()) * 4)};
 }
 
 void DrawManager::ShowFinishOutcome(bool kept) {

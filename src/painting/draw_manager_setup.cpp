@@ -36,8 +36,9 @@ void DrawManager::Setup() {
     return;
   }
   if (!page().Resize(*dims)) return;
+  // The picture camera draws into the outline layer when a picture opens
+  // (Play): nothing reads the layer before that.
   BindLayers();
-  if (ImageCamera) ImageCamera->Render();
 
   if (BrushSlider) {
     if (sliderListener_) BrushSlider->onValueChanged.RemoveListener(sliderListener_);
@@ -49,12 +50,20 @@ void DrawManager::Setup() {
 
   CreateQuad(*RenderMesh);
   RememberQuadPlace();
+  // The paint quad shows the paint layer, which holds nothing until a
+  // picture opens (Play): until then the quad is not drawn (it lies under
+  // the menus), so the start draws no full-size quad and makes no layer for it.
+  ShowQuad(false);
 
   if (SaveCamera) {
     const platform::Vec2i screen = SaveCamera->pixelSize();
     saveTarget_ = RenderTarget::Create({.width = std::max(1, screen.x), .height = std::max(1, screen.y), .depth = true});
     SaveCamera->targetTexture = saveTarget_.get();
   }
+}
+
+void DrawManager::ShowQuad(bool on) {
+  if (auto* r = RenderMesh ? RenderMesh->GetComponent<platform::MeshRenderer>() : nullptr) r->SetEnabled(on);
 }
 
 // The displays that show the surface's layers are pointed at them here:

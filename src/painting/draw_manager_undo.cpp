@@ -28,8 +28,9 @@ std::optional<std::string> DrawManager::SelectedRecordKey() {
 void DrawManager::Play() {
   // A finish still being stored belongs to the picture open until now.
   StoreFinished(true);
+  ShowQuad(true);
   // The outline copy: the line art as the picture camera renders it now
-  // (the camera draws only here and at Setup; the layer keeps its pixels).
+  // (the camera draws only here; the layer keeps its pixels).
   if (ImageCamera && surface_.outlineLayer()) {
     ImageCamera->targetTexture = surface_.outlineLayer();
     ImageCamera->Render();

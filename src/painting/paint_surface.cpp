@@ -142,4 +142,14 @@ platform::PixelImage PaintSurface::ArtworkPixels() const {
   return artwork;
 }
 
+platform::PixelImage PaintSurface::ArtworkPixels(platform::Texture& scratch, platform::PixelImage buffer) const {
+  if (!paint_ || !outline_ || !paint_->ReadPixels(scratch.pixels())) return ArtworkPixels();
+  platform::PixelImage artwork = std::move(buffer);
+  if (artwork.width != outline_->width() || artwork.height != outline_->height() ||
+      !outline_->ReadPixels(std::span<std::uint8_t>(artwork.rgba)))
+    artwork = outline_->ReadPixels();
+  if (!DarkerOfEach(artwork, scratch.bytes())) return {};
+  return artwork;
+}
+
 }  // namespace tintora

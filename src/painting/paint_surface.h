@@ -138,6 +138,14 @@ class PaintSurface {
   // ("painting/final") at that size, composed on the CPU: see
   // artwork_pixels.h.
   platform::PixelImage ArtworkPixels() const;
+  // The same, the paint layer read through the CPU pixels of `scratch` (a
+  // texture of the page's size that keeps them; they are overwritten) and
+  // the artwork made in `buffer` (its memory reused when it holds an image
+  // of the page's size) instead of new buffers: memory touched for the
+  // first time costs a page fault a page, several milliseconds for a page
+  // of this size. As ArtworkPixels() for a scratch texture that does not
+  // fit.
+  platform::PixelImage ArtworkPixels(platform::Texture& scratch, platform::PixelImage buffer = {}) const;
 
  private:
   // The region mask of the pixel under `texel`, uploaded into mask_ (only

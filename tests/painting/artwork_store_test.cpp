@@ -20,6 +20,7 @@
 #include "platform/store/base64.h"
 #include "platform/store/png_codec.h"
 #include "platform/ui/raw_image.h"
+#include "support/draw_manager_access.h"
 #include "support/failing_vfs.h"
 #include "support/temp_dir.h"
 
@@ -251,6 +252,52 @@ TEST_F(ArtworkStoreTest, FinishingIntoAStoreThatCannotWriteSaysSoAndCanBeTriedAg
   ASSERT_TRUE(store->FindString("image_5"));
   EXPECT_NE(tintora::TextureStore::ReadTextureFromStore("image_5"), nullptr);
   tintora::TextureStore::SetStore(store_.get());
+}
+
+// A finish a while after the paint screen shows fills the texture made
+// ahead for it (its storage paid for outside the finish), with the same
+// artwork and record as a finish made on the spot. The next one is made
+// once a finish has settled, and not in a frame with a finger on the page.
+TEST_F(ArtworkStoreTest, AFinishFillsTheTextureMadeAheadWithTheSameArtwork) {
+  using Access = tintora::DrawManagerTestAccess;
+  const int settle = static_cast<int>(tintora::DrawManager::kPrepareFinishDelay / testing_support::kFrame) + 2;
+  const int retry = static_cast<int>(tintora::DrawManager::kPrepareFinishRetry / testing_support::kFrame) + 2;
+  auto stored = [&] {
+    const auto record = store_->FindString("image_5");
+    const auto png = record ? platform::Base64Decode(*record) : std::nullopt;
+    const auto image = png ? platform::DecodePng(*png) : std::nullopt;
+    return image ? image->rgba : std::vector<std::uint8_t>{};
+  };
+  auto shown = [&] {
+    const auto bytes = dm().ShareTexture()->bytes();
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+  };
+  dm().Fill();
+  dm().ColorMode(true);
+  dm().SetColor(kRed);
+  Down({50, 40});
+  Up({50, 40});
+  dm().Valide();
+  dm().Valide();  // at once: nothing made ahead yet
+  const std::vector<std::uint8_t> onTheSpot = shown();
+  ASSERT_EQ(onTheSpot, stored());
+
+  Down({50, 40});  // the same red on red: the page stays as it is
+  Frames(settle);
+  EXPECT_EQ(Access::NextShareTexture(dm()), nullptr) << "not made under a finger";
+  Up({50, 40});
+  Frames(retry);
+  const platform::Texture* ahead = Access::NextShareTexture(dm());
+  ASSERT_NE(ahead, nullptr);
+  EXPECT_TRUE(ahead->hasMipmaps());
+
+  dm().Valide();
+  EXPECT_EQ(dm().ShareTexture(), ahead);
+  EXPECT_EQ(Access::NextShareTexture(dm()), nullptr);
+  EXPECT_EQ(shown(), onTheSpot);
+  EXPECT_EQ(stored(), onTheSpot);
+  Frames(settle);
+  EXPECT_NE(Access::NextShareTexture(dm()), nullptr) << "made again after the finish";
 }
 
 TEST_F(ArtworkStoreTest, AFinishedPictureReopensAsItWasFinished) {

@@ -8,6 +8,7 @@
 #include "paint_fixture.h"
 #include "platform/gfx/camera.h"
 #include "platform/gfx/mesh_collider.h"
+#include "platform/gfx/mesh_renderer.h"
 #include "platform/gfx/render_target.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
@@ -32,6 +33,12 @@ TEST_F(DrawManagerSetupTest, TheLayersTakeTheDrawingAreaSizeTruncated) {
     EXPECT_EQ(t->height(), 1500);
   }
   EXPECT_EQ(dm().ImageCamera->targetTexture, dm().surface().outlineLayer());
+  // The paint quad shows the paint layer only once a picture is open in it.
+  const auto* quad = dm().RenderMesh->GetComponent<platform::MeshRenderer>();
+  ASSERT_NE(quad, nullptr);
+  EXPECT_FALSE(quad->isActiveAndEnabled());
+  dm().Play();
+  EXPECT_TRUE(quad->isActiveAndEnabled());
 }
 
 TEST_F(DrawManagerSetupTest, TheQuadCoversTheDrawingAreaWithTexelsUnderThePointer) {

@@ -264,6 +264,18 @@ TEST_F(PaintSurfaceTest, TheFinishedArtworkIsTheFinalPassOfThePaintAndTheOutline
   auto target = platform::RenderTarget::Create({.width = kW, .height = kH, .depth = false});
   page_.RenderArtwork(*final_, *target);
   EXPECT_EQ(artwork.rgba, target->ReadPixels().rgba);
+
+  // Read back through a scratch texture's pixels, or without one that fits.
+  auto scratch = platform::Texture::WithLevels({.width = kW, .height = kH});
+  EXPECT_EQ(page_.ArtworkPixels(*scratch).rgba, artwork.rgba);
+  const std::size_t bytes = static_cast<std::size_t>(kW) * kH * 4;
+  EXPECT_EQ(page_.ArtworkPixels(*scratch, {kW, kH, std::vector<std::uint8_t>(bytes, 7)}).rgba, artwork.rgba);
+  EXPECT_EQ(page_.ArtworkPixels(*scratch, {kW, kH - 1, std::vector<std::uint8_t>(bytes - kW * 4, 7)}).rgba,
+            artwork.rgba);
+  auto small = platform::Texture::Create({.width = 4, .height = 4});
+  EXPECT_EQ(page_.ArtworkPixels(*small).rgba, artwork.rgba);
+  auto gpuOnly = platform::Texture::WithLevels({.width = kW, .height = kH, .keepPixels = false});
+  EXPECT_EQ(page_.ArtworkPixels(*gpuOnly).rgba, artwork.rgba);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // States of the paint screen that no control reaches, for tests: no tool
-// chosen yet, no picture opened yet, a finished artwork without painting.
+// chosen yet, no picture opened yet, a finished artwork without painting,
+// the texture made ahead for the next finish.
 #pragma once
 
 #include <memory>
@@ -15,6 +16,8 @@ struct DrawManagerTestAccess {
   static void SetShareTexture(DrawManager& d, std::unique_ptr<platform::Texture> artwork) {
     d.ShareTexture_ = std::move(artwork);
   }
+  // The texture made ahead for the next finish; nullptr until it is made.
+  static const platform::Texture* NextShareTexture(const DrawManager& d) { return d.NextShareTexture_.get(); }
 };
 
 }  // namespace tintora

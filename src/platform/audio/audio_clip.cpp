@@ -2,6 +2,8 @@
 
 #include <SDL_mixer.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <map>
@@ -26,6 +28,10 @@ std::unique_ptr<AudioClip> Refuse(const std::filesystem::path& file, const std::
 // SDL_mixer's loaders share state (its decoders are set up on first use):
 // one decode at a time, whichever thread asks.
 std::mutex g_decodeMutex;
+// First uses waiting for a decode. The background worker lets them go
+// first: a mutex is not fair, and a worker that takes it again at once
+// would keep a sound that is wanted now waiting behind the whole queue.
+std::atomic<int> g_urgentDecodes{0};
 
 // Decodes an opened file; nullptr with `reason` set when it is refused.
 Mix_Chunk* Decode(const std::filesystem::path& file, float& length, std::string& reason) {
@@ -109,6 +115,11 @@ class DecodeQueue {
  private:
   static constexpr int kWorkers = 1;
   void Work() {
+    // Not a thread SDL made: SDL's state for it (the text of a failed
+    // decode's error) is freed here as it ends, or it would leak.
+    struct SdlThreadState {
+      ~SdlThreadState() { SDL_TLSCleanup(); }
+    } sdlState;
     std::unique_lock lock(mutex_);
     for (;;) {
       wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
@@ -116,6 +127,7 @@ class DecodeQueue {
       std::weak_ptr<AudioClip::Pending> next = std::move(queue_.begin()->second);
       queue_.erase(queue_.begin());
       lock.unlock();
+      while (g_urgentDecodes.load() > 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
       if (std::shared_ptr<AudioClip::Pending> p = next.lock()) p->Run();
       lock.lock();
     }
@@ -164,7 +176,9 @@ std::unique_ptr<AudioClip> AudioClip::LoadInBackground(const std::filesystem::pa
 
 void AudioClip::Finish() const {
   std::shared_ptr<Pending> p = std::move(pending_);
+  ++g_urgentDecodes;
   p->Run();
+  --g_urgentDecodes;
   std::lock_guard lock(p->mutex);
   chunk_ = p->chunk;
   length_ = p->chunk ? p->length : 0;

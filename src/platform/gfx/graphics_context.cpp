@@ -28,6 +28,9 @@ constexpr int kRecordingStarts = -1'000'000;
 constexpr int kRecordingEnds = 1'000'000;
 // The vertex attribute of StreamVertex::slot (a_slot in the shaders).
 constexpr GLuint kSlotAttribute = 5;
+// The longest wait for the GPU to finish a frame; a driver slower than
+// this (a hung one) lets the next frame go ahead rather than freezing.
+constexpr GLuint64 kFrameWaitNanoseconds = 2'000'000'000;
 
 // Lives inside the engine hooks; the engine drops its hooks before its GL
 // context, so the graphics state is freed while GL still works.
@@ -132,6 +135,7 @@ GraphicsContext::GraphicsContext() {
 }
 
 GraphicsContext::~GraphicsContext() {
+  if (lastFrameDone_) glDeleteSync(static_cast<GLsync>(lastFrameDone_));
   RenderTarget::SetActive(nullptr);
   temporaries_.clear();
   for (auto& b : builtins_) b.reset();
@@ -309,7 +313,20 @@ void GraphicsContext::EndRecording() {
 }
 
 void GraphicsContext::Present() {
+  // One frame in flight at most: the frame presented last is finished
+  // before this one is handed over (the work of this frame before its draws
+  // overlapped it). A driver that queues frames (llvmpipe does) would let
+  // the queue grow whenever the app draws faster than the GPU rasterises,
+  // and the first call that must wait for the GPU (a read-back, a texture
+  // drawn into and then sampled) would then wait for all of them at once.
+  if (lastFrameDone_) {
+    auto* done = static_cast<GLsync>(lastFrameDone_);
+    glClientWaitSync(done, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNanoseconds);
+    glDeleteSync(done);
+    lastFrameDone_ = nullptr;
+  }
   recording_.Submit(vao_, vbo_);
+  lastFrameDone_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   RenderTarget::RebindActive();
   presentedContent_ = recordedContent_;
   presentedOnce_ = true;

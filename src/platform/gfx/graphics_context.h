@@ -115,6 +115,8 @@ class GraphicsContext {
   std::uint64_t presentedContent_ = 0;  // the content generation on the screen
   std::uint64_t recordedContent_ = 0;   // the one at the end of this frame's recording
   bool presentedOnce_ = false;
+  // Signalled once the GPU has finished the frame presented last (a GLsync).
+  void* lastFrameDone_ = nullptr;
 
   std::unique_ptr<Texture> white_, black_, clear_;
   std::unique_ptr<Material> builtins_[4];

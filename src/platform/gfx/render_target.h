@@ -8,7 +8,9 @@
 //   RenderTarget::SetActive(rt.get());  ...draw...  RenderTarget::SetActive(nullptr);
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <span>
 
 #include "platform/core/math.h"
 #include "platform/gfx/texture_source.h"
@@ -40,6 +42,12 @@ class RenderTarget final : public TextureSource {
   bool hasDepth() const { return depth_; }
   // Its pixels now, bottom row first (as the CPU images of the store).
   PixelImage ReadPixels() const;
+  // The same into `into` (width * height pixels, bottom row first, as a
+  // texture's CPU pixels), memory the caller has touched already: false,
+  // with nothing read, for another count.
+  bool ReadPixels(std::span<Color32> into) const;
+  // The same as RGBA bytes (width * height * 4), a PixelImage's, say.
+  bool ReadPixels(std::span<std::uint8_t> rgba) const;
 
   // [SECTION] storage: create, valid, release
   // Makes the GPU storage now if it does not exist; false if GL refused it
@@ -81,6 +89,8 @@ class RenderTarget final : public TextureSource {
  private:
   explicit RenderTarget(const RenderTargetDesc& desc);
   void SamplingChanged() override;
+  // Reads every pixel into `rgba`; the storage exists.
+  void ReadInto(void* rgba) const;
 
   mutable unsigned fbo_ = 0;
   mutable unsigned tex_ = 0;

@@ -1,5 +1,6 @@
 #include "platform/gfx/texture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <future>
 #include <string>
@@ -63,6 +64,27 @@ std::unique_ptr<Texture> Texture::FromImage(PixelImage&& image, const TextureDes
   return std::unique_ptr<Texture>(new Texture(sized, std::move(pixels)));
 }
 
+std::unique_ptr<Texture> Texture::FromImage(const PixelImage& image, std::future<std::vector<PixelImage>> levels,
+                                           const TextureDesc& desc) {
+  TextureDesc sized = desc;
+  sized.width = image.width;
+  sized.height = image.height;
+  std::unique_ptr<Texture> tex = WithLevels(sized);
+  if (!tex || !tex->SetImage(image, std::move(levels))) return nullptr;
+  return tex;
+}
+
+std::unique_ptr<Texture> Texture::WithLevels(const TextureDesc& desc) {
+  if (!SizeAllowed(desc.width, desc.height, "Texture::WithLevels")) return nullptr;
+  TextureDesc mipmapped = desc;
+  mipmapped.mipmaps = true;
+  std::vector<Color32> pixels;
+  if (desc.keepPixels) pixels.resize(static_cast<std::size_t>(desc.width) * static_cast<std::size_t>(desc.height));
+  auto tex = std::unique_ptr<Texture>(new Texture(mipmapped, std::move(pixels), nullptr, /*allocate=*/false));
+  tex->AllocateLevels();
+  return tex;
+}
+
 std::unique_ptr<Texture> Texture::Deferred(int width, int height, DecodeFn decode, const TextureDesc& desc) {
   if (!SizeAllowed(width, height, "Texture::Deferred")) return nullptr;
   TextureDesc sized = desc;
@@ -75,14 +97,14 @@ std::unique_ptr<Texture> Texture::Deferred(int width, int height, DecodeFn decod
   return tex;
 }
 
-Texture::Texture(const TextureDesc& desc, std::vector<Color32> pixels, const void* gpuOnlyRgba)
+Texture::Texture(const TextureDesc& desc, std::vector<Color32> pixels, const void* gpuOnlyRgba, bool allocate)
     : TextureSource(desc.width, desc.height, desc.filter, desc.wrap, desc.mipmaps), pixels_(std::move(pixels)) {
   ++g_liveTextures;
   glGenTextures(1, &tex_);
   ApplySampling(tex_);
   // Storage made and filled in one step: from the image's bytes for a
   // GPU-only texture made by FromImage, else from the CPU pixels.
-  AllocateStorage(gpuOnlyRgba ? gpuOnlyRgba : pixels_.data());
+  if (allocate) AllocateStorage(gpuOnlyRgba ? gpuOnlyRgba : pixels_.data());
   if (!desc.keepPixels) pixels_ = {};
 }
 
@@ -162,6 +184,12 @@ Texture::~Texture() {
 int Texture::LiveCount() { return g_liveTextures; }
 
 void Texture::AllocateStorage(const void* rgba) {
+  if (immutable_) {
+    glDeleteTextures(1, &tex_);
+    glGenTextures(1, &tex_);
+    ApplySampling(tex_);
+    immutable_ = false;
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, tex_);
   if (rgba) {
@@ -171,6 +199,66 @@ void Texture::AllocateStorage(const void* rgba) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   if (rgba && mipmaps_) glGenerateMipmap(GL_TEXTURE_2D);
   NoteContentChange();
+}
+
+namespace {
+
+// How many levels a mipmapped texture of this size has, itself included.
+int LevelCount(int width, int height) {
+  int count = 1;
+  for (int side = std::max(width, height); side > 1; side /= 2) ++count;
+  return count;
+}
+
+}  // namespace
+
+void Texture::AllocateLevels() {
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, tex_);
+  glTexStorage2D(GL_TEXTURE_2D, LevelCount(width_, height_), GL_RGBA8, width_, height_);
+  immutable_ = true;
+  NoteContentChange();
+}
+
+bool Texture::SetImage(const PixelImage& image, std::future<std::vector<PixelImage>> levels) {
+  const std::size_t texels = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+  if (deferred_ || image.width != width_ || image.height != height_ || image.rgba.size() != texels * 4) {
+    log::Warn("gfx.pixel_count", "Texture::SetImage: a " + std::to_string(image.width) + "x" +
+                                     std::to_string(image.height) + " image for a " + std::to_string(width_) + "x" +
+                                     std::to_string(height_) + " texture");
+    return false;
+  }
+  if (!pixels_.empty()) std::memcpy(pixels_.data(), image.rgba.data(), image.rgba.size());
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, tex_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+  NoteContentChange();
+  if (!mipmaps_) return true;
+  const int count = LevelCount(width_, height_);
+  const std::vector<PixelImage> below = levels.valid() ? levels.get() : std::vector<PixelImage>{};
+  bool fit = static_cast<int>(below.size()) == count - 1;
+  for (int level = 1, w = width_, h = height_; fit && level < count; ++level) {
+    w = std::max(1, w / 2);
+    h = std::max(1, h / 2);
+    const PixelImage& one = below[static_cast<std::size_t>(level - 1)];
+    fit = one.width == w && one.height == h &&
+          one.rgba.size() == static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+  }
+  glBindTexture(GL_TEXTURE_2D, tex_);
+  if (!fit) {
+    log::Warn("gfx.mip_levels", std::to_string(below.size()) + " mip levels given for a " + std::to_string(width_) +
+                                    "x" + std::to_string(height_) + " texture, which has " +
+                                    std::to_string(count - 1) + "; the GL makes them");
+    glGenerateMipmap(GL_TEXTURE_2D);
+    return true;
+  }
+  for (int level = 1; level < count; ++level) {
+    const PixelImage& one = below[static_cast<std::size_t>(level - 1)];
+    glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, one.width, one.height, GL_RGBA, GL_UNSIGNED_BYTE, one.rgba.data());
+  }
+  return true;
 }
 
 void Texture::SamplingChanged() {

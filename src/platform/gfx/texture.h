@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <span>
@@ -49,6 +50,17 @@ class Texture final : public TextureSource {
   // with the same log error, for a size outside 1..kMaxSide or pixels that
   // do not match it.
   static std::unique_ptr<Texture> FromImage(PixelImage&& image, const TextureDesc& desc = {});
+  // A mipmapped texture of a copy of `image` whose levels below are made on
+  // the CPU (MipLevelsBelow, mip_levels.h), typically on a worker thread
+  // while this uploads the image itself: no glGenerateMipmap on the calling
+  // thread. WithLevels, then SetImage. nullptr as FromImage.
+  static std::unique_ptr<Texture> FromImage(const PixelImage& image, std::future<std::vector<PixelImage>> levels,
+                                            const TextureDesc& desc = {});
+  // A mipmapped texture of desc's size whose storage for every level is
+  // made now, with transparent CPU pixels when it keeps them: a texture to
+  // fill later with SetImage, its fresh memory paid for ahead, where that
+  // does not show. desc.mipmaps is taken as true. nullptr as Create.
+  static std::unique_ptr<Texture> WithLevels(const TextureDesc& desc);
   // A texture of a known size whose pixels `decode` makes on first use: the
   // GL storage is made and filled the first time glId() is asked for (a
   // draw or a copy from it), so an image that is never shown is never
@@ -103,6 +115,15 @@ class Texture final : public TextureSource {
   bool SetPixels(std::span<const Color32> pixels);
   // Uploads the CPU pixels, then regenerates the mip levels when it has them.
   void Apply();
+  // Replaces the pixels (kept ones too) with a copy of `image` and the levels
+  // below with `levels`, made on the CPU (see FromImage): the image is
+  // uploaded while `levels` may still be in the making, and this waits for
+  // them before it returns, so the texture is whole when drawn. Levels that
+  // do not fit the image (count or sizes) are logged ("gfx.mip_levels") and
+  // the GL makes them instead. False, with the texture unchanged and a log
+  // warning "gfx.pixel_count", for an image of another size; on a texture
+  // without mip levels only the image is taken.
+  bool SetImage(const PixelImage& image, std::future<std::vector<PixelImage>> levels);
 
   // Copies `source` (pixels of the active render target, or of the screen
   // when none is active) into the CPU pixels with its lower-left corner at
@@ -125,7 +146,9 @@ class Texture final : public TextureSource {
   struct DeferredDecode;
   // With `gpuOnlyRgba`, the storage is made from those bytes and `pixels`
   // (empty) is not uploaded.
-  Texture(const TextureDesc& desc, std::vector<Color32> pixels, const void* gpuOnlyRgba = nullptr);
+  // Without `allocate`, no storage is made (the caller makes it).
+  Texture(const TextureDesc& desc, std::vector<Color32> pixels, const void* gpuOnlyRgba = nullptr,
+          bool allocate = true);
   // A texture with a GL name and sampling but no storage yet (Deferred).
   Texture(const TextureDesc& desc, std::unique_ptr<DeferredDecode> deferred);
   // Decodes (or waits for the prefetch), makes the storage and uploads.
@@ -134,9 +157,14 @@ class Texture final : public TextureSource {
   // Makes the GL storage, filled from `rgba` when given (then also the mip
   // levels), else undefined.
   void AllocateStorage(const void* rgba = nullptr);
+  // Makes immutable storage for every level (contents undefined).
+  void AllocateLevels();
   void SamplingChanged() override;
 
   unsigned tex_ = 0;
+  // Storage made by glTexStorage2D: it cannot be made again under the same
+  // name, so a new size takes a new name.
+  bool immutable_ = false;
   std::vector<Color32> pixels_;
   // Set until a deferred texture is uploaded (glId() is const, as is a draw).
   mutable std::unique_ptr<DeferredDecode> deferred_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/gfx/texture.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_painter.h"
 
@@ -38,6 +39,11 @@ void Image::SetNativeSize() {
   RectTransform& rt = rectTransform();
   rt.SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, s.x);
   rt.SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, s.y);
+}
+
+void Image::Enabled() {
+  if (const auto* texture = dynamic_cast<const Texture*>(sprite.texture); texture && !texture->uploaded())
+    texture->Prefetch();
 }
 
 void Image::Paint(UiPainter& painter) {

@@ -34,6 +34,11 @@ class Image : public Graphic {
 
   void Paint(UiPainter& painter) override;
 
+ protected:
+  // A sprite whose pixels decode on first draw starts decoding on a worker
+  // now, so that the draw that follows finds them ready.
+  void Enabled() override;
+
  private:
   float fillAmount_ = 1;
 };

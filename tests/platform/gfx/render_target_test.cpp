@@ -114,4 +114,24 @@ TEST_F(RenderTargetTest, TemporariesAreReusedAndFreedWhenIdle) {
   EXPECT_EQ(RenderTarget::LiveCount(), base + 2);
 }
 
+// A target reads into pixels the caller holds (a texture's, say) as it
+// reads into a new image, and leaves the active target bound; a count that
+// does not fit reads nothing.
+TEST_F(RenderTargetTest, ReadsIntoTheCallersPixels) {
+  const auto px = Grid({"RGB.", "WKYR", "..GG"});
+  auto tex = TextureOf(4, 3, px);
+  auto a = RenderTarget::Create({.width = 4, .height = 3});
+  Graphics::Blit(*tex, a.get());
+  auto other = RenderTarget::Create({.width = 2, .height = 2});
+  RenderTarget::SetActive(other.get());
+  std::vector<Color32> into(12, Y);
+  ASSERT_TRUE(a->ReadPixels(into));
+  EXPECT_EQ(Show(into, 4, 3), Show(px, 4, 3));
+  EXPECT_EQ(RenderTarget::Active(), other.get());
+  std::vector<Color32> wrong(11, Y);
+  EXPECT_FALSE(a->ReadPixels(wrong));
+  EXPECT_EQ(wrong, std::vector<Color32>(11, Y));
+  RenderTarget::SetActive(nullptr);
+}
+
 }  // namespace

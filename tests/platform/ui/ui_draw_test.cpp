@@ -3,7 +3,9 @@
 // mask, text in its rectangle, and per-element material copies.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/gfx/screen_fill.h"
@@ -124,6 +126,42 @@ TEST_F(UiDrawTest, FillAmountMaskAndHiddenObjects) {
             "........\n"
             "WW......\n"
             "WW......\n");
+}
+
+// A picture whose pixels decode on first draw starts decoding on a worker
+// once its image shows (is enabled), and not while the image is hidden; the
+// draw then finds the decoded pixels.
+TEST_F(UiDrawTest, AnImageThatShowsStartsDecodingItsDeferredSprite) {
+  const std::thread::id mainThread = std::this_thread::get_id();
+  int decodes = 0;
+  std::thread::id decodedOn;
+  auto picture = platform::Texture::Deferred(4, 4, [&] {
+    ++decodes;
+    decodedOn = std::this_thread::get_id();
+    platform::PixelImage image{.width = 4, .height = 4};
+    for (int i = 0; i < 16; ++i) image.rgba.insert(image.rgba.end(), {0, 255, 0, 255});
+    return std::optional<platform::PixelImage>(std::move(image));
+  });
+  ASSERT_NE(picture, nullptr);
+  auto& view = AddImage(root(), "Picture", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}}, Color::White());
+  view.object().SetActive(false);
+  view.sprite.texture = picture.get();
+  Frames(2);
+  EXPECT_EQ(decodes, 0) << "a hidden image decodes nothing";
+  view.object().SetActive(true);
+  Render();  // the draw waits for the worker's decode
+  EXPECT_EQ(decodes, 1);
+  EXPECT_NE(decodedOn, mainThread);
+  EXPECT_TRUE(picture->uploaded());
+  EXPECT_EQ(Grid(),
+            "GGGGGGGG\n"
+            "GGGGGGGG\n"
+            "GGGGGGGG\n"
+            "GGGGGGGG\n"
+            "GGGGGGGG\n"
+            "GGGGGGGG\n"
+            "GGGGGGGG\n"
+            "GGGGGGGG\n");
 }
 
 TEST_F(UiDrawTest, TextDrawsInsideItsRectangleAndRendersOnlyOnChange) {
