@@ -26,7 +26,8 @@
 //                store, as the main thread reads it; held against libpng's
 //                default-level encode of the same artwork
 //   UI frame     a frame of the paint screen while its top bar slides: GL
-//                draw calls, held against the number of UI elements it draws
+//                draw calls, held against the number of UI elements it draws,
+//                and the whole frame's time
 //
 // Peer of the touches: the framebuffer blit of a render target of the paint
 // layers' size (Graphics::CopyTexture), the cheapest full copy of a layer.
@@ -253,24 +254,31 @@ int DrawnElements() {
 }
 
 // Frames while the top bar slides away under a held finger: their GL draw
-// calls (as the iteration time, in "milliseconds") and the elements drawn.
-void ChangingUi(benchmark::State& state, bool elements) {
+// calls (as the iteration time, in "milliseconds"), the elements drawn, and
+// the whole frame's time (until the GPU is done), so that fewer draws are
+// not bought with a slower frame.
+enum class UiFigure { Draws, Elements, Time };
+void ChangingUi(benchmark::State& state, UiFigure figure) {
   g->Tool("Brush");
   for (auto _ : state) {
     g->app.Touch(Kind::Down, g->touch);
     g->app.Frame();
     const auto before = platform::Graphics::DrawCallCount();
     const int drawn = DrawnElements();
-    g->app.Frame();
+    const double ms = g->app.TimedFrame();
     const auto draws = platform::Graphics::DrawCallCount() - before;
-    state.SetIterationTime((elements ? drawn : static_cast<double>(draws)) / 1e3);
+    const double value = figure == UiFigure::Draws ? static_cast<double>(draws)
+                         : figure == UiFigure::Elements ? drawn
+                                                        : ms;
+    state.SetIterationTime(value / 1e3);
     g->app.Touch(Kind::Up, g->touch);
     g->app.Frame();
     g->Settle();
   }
 }
-void BM_ChangingUiDraws(benchmark::State& s) { ChangingUi(s, false); }
-void BM_ChangingUiElements(benchmark::State& s) { ChangingUi(s, true); }
+void BM_ChangingUiDraws(benchmark::State& s) { ChangingUi(s, UiFigure::Draws); }
+void BM_ChangingUiElements(benchmark::State& s) { ChangingUi(s, UiFigure::Elements); }
+void BM_ChangingUiFrame(benchmark::State& s) { ChangingUi(s, UiFigure::Time); }
 
 }  // namespace
 
@@ -291,6 +299,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("paint/layer_blit", BM_LayerBlit)->Unit(kMillisecond)->UseRealTime();
   manual("paint/ui_frame/draws", BM_ChangingUiDraws);
   manual("paint/ui_frame/elements", BM_ChangingUiElements);
+  manual("paint/ui_frame/frame", BM_ChangingUiFrame);
   manual("finish/main_loop_held", BM_FinishHeld);
   manual("finish/until_durable", BM_FinishDurable);
   benchmark::RegisterBenchmark("finish/libpng_default_encode", BM_LibpngEncodeArtwork)
@@ -307,6 +316,7 @@ int main(int argc, char** argv) {
   bench::Compare("fill_mode_drag_frame_vs_blit", "paint/segment/fill_tool_40/frame/manual_time", blit);
   bench::Compare("idle_changing_ui_draws_vs_elements", "paint/ui_frame/draws/manual_time",
                  "paint/ui_frame/elements/manual_time");
+  bench::Compare("changing_ui_frame_vs_blit", "paint/ui_frame/frame/manual_time", blit);
   const std::string libpng = "finish/libpng_default_encode/real_time";
   bench::Compare("finish_main_loop_vs_libpng6", "finish/main_loop_held/manual_time", libpng);
   bench::Compare("finish_durable_vs_libpng6", "finish/until_durable/manual_time", libpng);

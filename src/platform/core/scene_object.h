@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -17,6 +19,38 @@
 namespace platform {
 
 class Scene;
+
+namespace component_detail {
+
+// Whether `c` (not null) is a T. dynamic_cast gives the same answer for every object of
+// one type, but a failing cast compares type names along the whole class
+// chain, and the UI asks for components of every element several times a
+// frame; so each component type is asked once and the answer kept (per
+// thread, as lookups may run on any).
+template <class T>
+bool IsA(const Component* c) {
+  struct Known {
+    const std::type_info* type;
+    bool is;
+  };
+  thread_local std::vector<Known> known;
+  const std::type_info* type = &typeid(*c);
+  for (const Known& k : known)
+    if (k.type == type) return k.is;
+  const bool is = dynamic_cast<const T*>(c) != nullptr;
+  known.push_back({type, is});
+  return is;
+}
+
+// `c` as a T, once IsA said it is one: a plain downcast where the class
+// chain allows it, else (an interface beside Component) the dynamic cast.
+template <class T>
+T* As(Component* c) {
+  if constexpr (requires { static_cast<T*>(c); }) return static_cast<T*>(c);
+  else return dynamic_cast<T*>(c);
+}
+
+}  // namespace component_detail
 
 struct Transform {
   Vec3 localPosition;
@@ -71,14 +105,14 @@ class SceneObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+      if (!c->destroying_ && component_detail::IsA<std::remove_cv_t<T>>(c.get())) return component_detail::As<T>(c.get());
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+      if (!c->destroying_ && component_detail::IsA<std::remove_cv_t<T>>(c.get())) out.push_back(component_detail::As<T>(c.get()));
     return out;
   }
   // The first component of type T on this object or a descendant (parents

@@ -59,37 +59,53 @@ Rect RectTransform::ParentRect() const {
   return p ? p->rect() : Rect{};
 }
 
-Rect RectTransform::rect() const {
-  Vec2 size;
-  if (!RootSize(size)) {
-    const Rect pr = ParentRect();
-    size = Vec2{pr.width * (anchorMax.x - anchorMin.x), pr.height * (anchorMax.y - anchorMin.y)} + sizeDelta;
-  }
+Rect RectTransform::RectIn(const Rect& pr) const {
+  const Vec2 size = Vec2{pr.width * (anchorMax.x - anchorMin.x), pr.height * (anchorMax.y - anchorMin.y)} + sizeDelta;
   return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
-Vec2 RectTransform::LocalPivotPosition() const {
-  const Rect pr = ParentRect();
+Rect RectTransform::rect() const {
+  Vec2 size;
+  if (RootSize(size)) return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+  return RectIn(ParentRect());
+}
+
+Vec2 RectTransform::PivotIn(const Rect& pr) const {
   const Vec2 ref{pr.x + pr.width * Lerp(anchorMin.x, anchorMax.x, pivot.x),
                  pr.y + pr.height * Lerp(anchorMin.y, anchorMax.y, pivot.y)};
   return ref + anchoredPosition;
 }
 
-Mat4 RectTransform::LocalMatrix() const {
+Vec2 RectTransform::LocalPivotPosition() const { return PivotIn(ParentRect()); }
+
+Mat4 RectTransform::LocalMatrixIn(const Rect& parent) const {
   const Transform& t = object().transform;
-  const Vec2 p = LocalPivotPosition();
+  const Vec2 p = PivotIn(parent);
   return Mat4::Translate({p.x, p.y, 0}) * Mat4::Rotate(t.localEulerAngles) * Mat4::Scale(t.localScale);
 }
 
-Mat4 RectTransform::WorldMatrix() const {
-  if (const Canvas* c = object().GetComponent<Canvas>(); c && c->isRootCanvas()) return c->CanvasToTarget();
-  const RectTransform* p = parentRect();
-  return p ? p->WorldMatrix() * LocalMatrix() : LocalMatrix();
+Mat4 RectTransform::LocalMatrix() const { return LocalMatrixIn(ParentRect()); }
+
+RectTransform::Placement RectTransform::Place() const {
+  Vec2 size;
+  if (RootSize(size)) {
+    const Canvas* c = object().GetComponent<Canvas>();
+    return {{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y}, c->CanvasToTarget()};
+  }
+  const SceneObject* parent = object().parent();
+  if (const RectTransform* p = parent ? parent->GetComponent<RectTransform>() : nullptr) {
+    const Placement up = p->Place();
+    return {RectIn(up.rect), up.world * LocalMatrixIn(up.rect)};
+  }
+  return {RectIn(Rect{}), LocalMatrixIn(Rect{})};
 }
 
+Mat4 RectTransform::WorldMatrix() const { return Place().world; }
+
 std::array<Vec3, 4> RectTransform::GetWorldCorners() const {
-  const Rect r = rect();
-  const Mat4 m = WorldMatrix();
+  const Placement pl = Place();
+  const Rect& r = pl.rect;
+  const Mat4& m = pl.world;
   return {m.TransformPoint({r.x, r.y, 0}), m.TransformPoint({r.x, r.yMax(), 0}),
           m.TransformPoint({r.xMax(), r.yMax(), 0}), m.TransformPoint({r.xMax(), r.y, 0})};
 }
@@ -114,8 +130,10 @@ Vec2 RectTransform::WorldToLocal(Vec2 point) const {
 }
 
 bool RectTransform::ContainsWorldPoint(Vec2 point) const {
-  const Vec2 l = WorldToLocal(point);
-  const Rect r = rect();
+  const Placement pl = Place();
+  const Vec3 p = pl.world.Inverse().TransformPoint({point.x, point.y, 0});
+  const Vec2 l{p.x, p.y};
+  const Rect& r = pl.rect;
   // Closed on every side, so that a point on a shared border hits either.
   return l.x >= r.x && l.x <= r.xMax() && l.y >= r.y && l.y <= r.yMax();
 }

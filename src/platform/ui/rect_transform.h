@@ -76,6 +76,19 @@ class RectTransform : public Component {
   Rect ParentRect() const;
   // Set when this object carries a root canvas: its size in canvas units.
   bool RootSize(Vec2& size) const;
+
+  // The rectangle and the local-to-target matrix, found together in one
+  // walk from the root down (each level needs its parent's rectangle; asked
+  // level by level, every level would walk the rest of the way up again).
+  struct Placement {
+    Rect rect;
+    Mat4 world;
+  };
+  Placement Place() const;
+  // rect(), LocalPivotPosition() and LocalMatrix() for a known parent rectangle.
+  Rect RectIn(const Rect& parent) const;
+  Vec2 PivotIn(const Rect& parent) const;
+  Mat4 LocalMatrixIn(const Rect& parent) const;
 };
 
 }  // namespace platform

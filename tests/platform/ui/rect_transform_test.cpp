@@ -107,6 +107,26 @@ TEST_F(RectLayout, ScaleAndRotationTurnAroundThePivot) {
   EXPECT_FALSE(rt->ContainsWorldPoint({205, 105}));
 }
 
+TEST_F(RectLayout, TurnsAndScalesOfEveryParentAddUp) {
+  // A panel scaled twice about its centre (200, 100), a box in it turned a
+  // quarter counter-clockwise about its own pivot, and a child along the
+  // box's right edge: each level's place comes from its parent's.
+  auto& panel = platform::AddRectChild(root(), "Panel", {.size = {100, 60}});
+  panel.transform.localScale = {2, 2, 1};
+  auto& box = platform::AddRectChild(panel, "Box", {.pivot = {0, 0}, .position = {10, 5}, .size = {20, 10}});
+  box.transform.localEulerAngles = {0, 0, 90};
+  auto& edge = platform::AddRectChild(box, "Edge", {.anchorMin = {1, 0}, .anchorMax = {1, 1}, .pivot = {0, 0.5f}, .size = {4, 0}});
+  auto* rt = edge.GetComponent<RectTransform>();
+  // In the box: x 20..24, y 0..10. Turned: x -10..0, y 20..24. From the
+  // box's pivot (10, 5) in the panel, doubled about the panel's centre.
+  ExpectRect(rt->ScreenRect(), {200, 150, 20, 8});
+  EXPECT_TRUE(rt->ContainsWorldPoint({210, 154}));
+  EXPECT_FALSE(rt->ContainsWorldPoint({210, 160}));
+  const platform::Mat4 world = rt->WorldMatrix();
+  const platform::Mat4 steps = box.GetComponent<RectTransform>()->WorldMatrix() * rt->LocalMatrix();
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(world.m[i], steps.m[i]) << "element " << i;
+}
+
 TEST_F(RectLayout, InsetFromParentEdges) {
   auto& o = platform::AddRectChild(root(), "O", {.pivot = {0.5f, 0.5f}});
   auto* rt = o.GetComponent<RectTransform>();

@@ -145,4 +145,35 @@ TEST_F(UiBatchingTest, AChangedTextureOrMoveRedrawsTheFrameAndAnUnchangedOneIsLe
   EXPECT_NE(Screen(), shown);
 }
 
+TEST_F(UiBatchingTest, ATileOffTheScreenCostsNoDrawAndMovesThereRedrawNothing) {
+  // One tile on the screen, one half over its left edge, one wholly beyond
+  // its right edge (the window is 64 pixels wide), through a material that
+  // no other draw shares.
+  AddRaw(root(), "On", At(20, 20, 10), Checker(0));
+  AddRaw(root(), "Edge", At(-5, 40, 10), Checker(1));
+  auto& away = AddRaw(root(), "Away", At(80, 20, 10), Checker(2));
+  auto material = platform::Material::Load("ui/grey_button");
+  ASSERT_NE(material, nullptr);
+  away.SetMaterial(material.get());
+  std::uint64_t withAway = 0;
+  const std::vector<std::uint8_t> shown = EngineFrame(withAway);
+  EXPECT_EQ(shown, DrawnOneByOne()) << "the tile over the edge is drawn as it always was";
+  away.object().SetActive(false);
+  std::uint64_t without = 0;
+  EXPECT_EQ(EngineFrame(without), shown);
+  EXPECT_EQ(withAway, without) << "the tile off the screen costs no draw";
+  away.object().SetActive(true);
+  Frames(1);
+  const auto drawn = engine().framesDrawn();
+  // Sliding about beyond the edge changes nothing on the screen.
+  away.rectTransform().anchoredPosition = {90, 30};
+  Frames(2);
+  EXPECT_EQ(engine().framesDrawn(), drawn);
+  // Back on the screen it shows.
+  away.rectTransform().anchoredPosition = {40, 30};
+  Frames(1);
+  EXPECT_EQ(engine().framesDrawn(), drawn + 1);
+  EXPECT_NE(Screen(), shown);
+}
+
 }  // namespace
