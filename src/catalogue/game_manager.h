@@ -166,6 +166,9 @@ class GameManager : public Selection {
   // The job that makes picture `id`'s thumbnail; none when it shows its
   // line art as it is.
   std::optional<ThumbnailLoader::Job> ThumbnailJob(int id) const;
+  // Marks every picture with a thumbnail to make (at thumbnailPixels_) as
+  // not queued yet.
+  void MarkThumbnailsToMake();
   // Queues the jobs of the pictures from..to (grid order) not queued yet.
   void QueueThumbnailsOf(std::size_t from, std::size_t to);
   // While the catalogue shows: queues the thumbnails of the rows on screen

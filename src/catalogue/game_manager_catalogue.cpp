@@ -102,6 +102,12 @@ std::optional<ThumbnailLoader::Job> GameManager::ThumbnailJob(int id) const {
   return job;
 }
 
+void GameManager::MarkThumbnailsToMake() {
+  const ImageManager* images = ImageManager::instance;
+  unqueued_.assign(images ? images->coloringImage.size() : 0, 0);
+  for (std::size_t i = 0; i < unqueued_.size(); ++i) unqueued_[i] = ThumbnailJob(static_cast<int>(i)) ? 1 : 0;
+}
+
 void GameManager::QueueThumbnailsOf(std::size_t from, std::size_t to) {
   std::vector<ThumbnailLoader::Job> jobs;
   for (std::size_t i = from; i < std::min(to, unqueued_.size()); ++i) {
@@ -117,9 +123,7 @@ void GameManager::StartThumbnailDecodes() {
   if (decodesStarted_ || !images) return;
   decodesStarted_ = true;
   thumbnailPixels_ = ThumbnailPixels();
-  unqueued_.clear();
-  for (std::size_t i = 0; i < images->coloringImage.size(); ++i)
-    unqueued_.push_back(ThumbnailJob(static_cast<int>(i)) ? 1 : 0);
+  MarkThumbnailsToMake();
   // The first screen and the row below it now; the rest as the catalogue
   // scrolls near them (QueueNearbyThumbnails).
   const auto* grid = scrollImages && scrollImages->content.Get()
@@ -256,7 +260,7 @@ void GameManager::FollowThumbnailSize() {
   const auto off = [](int now, int made) { return std::abs(now - made) * 10 > made; };
   if (want.x <= 0 || want.y <= 0 || (!off(want.x, thumbnailPixels_.x) && !off(want.y, thumbnailPixels_.y))) return;
   thumbnailPixels_ = want;
-  for (std::size_t i = 0; i < unqueued_.size(); ++i) unqueued_[i] = ThumbnailJob(static_cast<int>(i)) ? 1 : 0;
+  MarkThumbnailsToMake();
 }
 
 void GameManager::Update() {

@@ -456,6 +456,8 @@ class DrawManager : public platform::Component, public PaintControls {
   // (NextShareTexture_, NextArtworkBytes_), in a frame without a finger on
   // the page; again later while one is down.
   void PrepareNextFinish();
+  // Whether the texture made ahead is there and fits the page as it is.
+  bool NextFinishPrepared() const;
   // Shows the finished-or-not-kept state of the share panel.
   void ShowFinishOutcome(bool kept);
   struct Finish {

@@ -40,10 +40,7 @@ void DrawManager::Valide() {
   // The texture made ahead for this finish, when it fits the page: the
   // paint layer is read back through its pixels, and it takes the artwork.
   std::shared_ptr<Texture> artworkTexture;
-  const platform::RenderTarget* page = surface_.paintLayer();
-  if (FinalMaterial_ && NextShareTexture_ && page && NextShareTexture_->width() == page->width() &&
-      NextShareTexture_->height() == page->height())
-    artworkTexture = std::move(NextShareTexture_);
+  if (FinalMaterial_ && NextFinishPrepared()) artworkTexture = std::move(NextShareTexture_);
   platform::PixelImage pixels = !FinalMaterial_  ? platform::PixelImage{}
                                 : artworkTexture ? surface_.ArtworkPixels(*artworkTexture, std::move(NextArtworkBytes_))
                                                  : surface_.ArtworkPixels();
@@ -137,12 +134,15 @@ void DrawManager::EndFinish(bool kept) {
   Selection::current->ShowFinishedArtwork(ShareTexture_);
 }
 
+bool DrawManager::NextFinishPrepared() const {
+  const platform::RenderTarget* page = surface_.paintLayer();
+  return NextShareTexture_ && page && NextShareTexture_->width() == page->width() &&
+         NextShareTexture_->height() == page->height();
+}
+
 void DrawManager::PrepareNextFinish() {
   const platform::RenderTarget* page = surface_.paintLayer();
-  if (!page || object().destroying()) return;
-  if (NextShareTexture_ && NextShareTexture_->width() == page->width() &&
-      NextShareTexture_->height() == page->height())
-    return;
+  if (!page || object().destroying() || NextFinishPrepared()) return;
   // A frame that carries a stroke is not the one to pay for it.
   if (platform::Engine::Exists() && platform::Engine::Current().input().GetMouseButton(0)) {
     Invoke("PrepareNextFinish", kPrepareFinishRetry, [this] { PrepareNextFinish(); });

@@ -174,10 +174,7 @@ PixelImage RenderTarget::ReadPixels() const {
 }
 
 bool RenderTarget::ReadPixels(std::span<Color32> into) const {
-  if (into.size() != static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) || !EnsureCreated())
-    return false;
-  ReadInto(into.data());
-  return true;
+  return ReadPixels(std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(into.data()), into.size_bytes()));
 }
 
 bool RenderTarget::ReadPixels(std::span<std::uint8_t> rgba) const {

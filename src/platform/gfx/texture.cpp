@@ -158,9 +158,7 @@ void Texture::Unload() const {
   // A new, empty name: the driver frees the old one's storage (every level)
   // once the draws that read it are done.
   auto* self = const_cast<Texture*>(this);
-  glDeleteTextures(1, &self->tex_);
-  glGenTextures(1, &self->tex_);
-  self->ApplySampling(tex_);
+  self->RenewName();
   deferred_ = std::make_unique<DeferredDecode>();
   deferred_->decode = source_;
   NoteContentChange();
@@ -183,13 +181,15 @@ Texture::~Texture() {
 
 int Texture::LiveCount() { return g_liveTextures; }
 
+void Texture::RenewName() {
+  glDeleteTextures(1, &tex_);
+  glGenTextures(1, &tex_);
+  ApplySampling(tex_);
+  immutable_ = false;
+}
+
 void Texture::AllocateStorage(const void* rgba) {
-  if (immutable_) {
-    glDeleteTextures(1, &tex_);
-    glGenTextures(1, &tex_);
-    ApplySampling(tex_);
-    immutable_ = false;
-  }
+  if (immutable_) RenewName();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, tex_);
   if (rgba) {

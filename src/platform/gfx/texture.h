@@ -157,6 +157,9 @@ class Texture final : public TextureSource {
   // Makes the GL storage, filled from `rgba` when given (then also the mip
   // levels), else undefined.
   void AllocateStorage(const void* rgba = nullptr);
+  // Swaps the GL name for a new one without storage (the driver frees the
+  // old one's once the draws that read it are done), with the same sampling.
+  void RenewName();
   // Makes immutable storage for every level (contents undefined).
   void AllocateLevels();
   void SamplingChanged() override;
