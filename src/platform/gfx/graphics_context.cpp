@@ -76,12 +76,6 @@ std::optional<RectInt> PixelBounds(const Mat4& mvp, const RectInt& viewport, con
   return r;
 }
 
-// Whether the two pixel rectangles share a pixel.
-bool Meets(const RectInt& a, const RectInt& b) {
-  return a.width > 0 && a.height > 0 && b.width > 0 && b.height > 0 && a.x < b.x + b.width && b.x < a.x + a.width &&
-         a.y < b.y + b.height && b.y < a.y + a.height;
-}
-
 std::unique_ptr<Texture> Solid(Color32 c) {
   auto t = Texture::Create({.width = 1, .height = 1, .filter = FilterMode::Point});
   t->SetPixel(0, 0, c);
@@ -181,7 +175,7 @@ void GraphicsContext::DrawStream(const Material& material, int pass, const Mater
       // or the scissor leave every pixel as it is: such a draw is not
       // recorded at all, so it neither costs a draw call nor keeps later
       // draws from joining earlier ones.
-      if (bounds && !Meets(*bounds, target.viewport)) return;
+      if (bounds && RectInt::Intersect(*bounds, target.viewport).empty()) return;
     }
     recording_.AddStream(target, scissor, binding, glMode, vertices, count, bounds);
     return;
