@@ -59,14 +59,15 @@ Rect RectTransform::ParentRect() const {
   return p ? p->rect() : Rect{};
 }
 
+Rect RectTransform::SizedRect(Vec2 size) const { return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y}; }
+
 Rect RectTransform::RectIn(const Rect& pr) const {
-  const Vec2 size = Vec2{pr.width * (anchorMax.x - anchorMin.x), pr.height * (anchorMax.y - anchorMin.y)} + sizeDelta;
-  return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+  return SizedRect(Vec2{pr.width * (anchorMax.x - anchorMin.x), pr.height * (anchorMax.y - anchorMin.y)} + sizeDelta);
 }
 
 Rect RectTransform::rect() const {
   Vec2 size;
-  if (RootSize(size)) return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+  if (RootSize(size)) return SizedRect(size);
   return RectIn(ParentRect());
 }
 
@@ -90,7 +91,7 @@ RectTransform::Placement RectTransform::Place() const {
   Vec2 size;
   if (RootSize(size)) {
     const Canvas* c = object().GetComponent<Canvas>();
-    return {{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y}, c->CanvasToTarget()};
+    return {SizedRect(size), c->CanvasToTarget()};
   }
   const SceneObject* parent = object().parent();
   if (const RectTransform* p = parent ? parent->GetComponent<RectTransform>() : nullptr) {

@@ -87,6 +87,8 @@ class RectTransform : public Component {
   Placement Place() const;
   // rect(), LocalPivotPosition() and LocalMatrix() for a known parent rectangle.
   Rect RectIn(const Rect& parent) const;
+  // The rectangle of this size around the pivot.
+  Rect SizedRect(Vec2 size) const;
   Vec2 PivotIn(const Rect& parent) const;
   Mat4 LocalMatrixIn(const Rect& parent) const;
 };
