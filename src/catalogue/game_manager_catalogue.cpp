@@ -193,10 +193,14 @@ void GameManager::ShowDecodedThumbnails() {
   for (const auto& [id, job] : awaitedJob_)
     if (static_cast<std::size_t>(id) < firstScreenItems_) ++firstScreenLeft;
   const std::size_t quota = std::max(firstScreenLeft, kThumbnailUploadsPerFrame);
-  const bool fixed = platform::Engine::Exists() && platform::Engine::Current().clock().fixedStep();
   // A fixed clock shows the same thumbnails in the same frame every run:
-  // it waits for the jobs it is going to show.
-  std::vector<ThumbnailLoader::Decoded> decoded = fixed
+  // while the catalogue shows, it waits for the jobs it is going to show.
+  // Hidden (behind the menu at the start), it takes what is ready, as the
+  // real clock does: nothing on the screen depends on it, and the menu's
+  // first frame does not wait for the catalogue's decodes.
+  const bool wait = platform::Engine::Exists() && platform::Engine::Current().clock().fixedStep() &&
+                     GroupImagePanel && GroupImagePanel->activeInHierarchy();
+  std::vector<ThumbnailLoader::Decoded> decoded = wait
       ? thumbnailLoader_->TakeDecodedWaitingFor(uploadedThumbnails_ + readyThumbnails_.size() + quota)
       : thumbnailLoader_->TakeDecoded();
   for (ThumbnailLoader::Decoded& d : decoded) readyThumbnails_.push_back(std::move(d));
