@@ -182,11 +182,7 @@ std::optional<std::filesystem::path> ResolveAssetFile(const std::filesystem::pat
 
 std::optional<PreparedAsset> ReadContext::TakePrepared(const std::string& key) {
   if (!prepared_) return std::nullopt;
-  auto it = prepared_->find(key);
-  if (it == prepared_->end()) return std::nullopt;
-  PreparedAsset ready = std::move(it->second);
-  prepared_->erase(it);
-  return ready;
+  return prepared_(key);
 }
 
 std::shared_ptr<void> ReadContext::ReadAsset(const nlohmann::json& j, std::type_index type) {

@@ -115,9 +115,12 @@ class ReadContext {
   // Keeps an asset alive for as long as the object being read (through its
   // AssetPins), for fields that point at it without owning it.
   void Pin(std::shared_ptr<void> asset);
-  // Assets prepared ahead by "kind name:path"; ReadAsset finishes one of
-  // these (and takes it out) instead of loading its file. Not owned.
-  void SetPrepared(std::map<std::string, PreparedAsset>* prepared) { prepared_ = prepared; }
+  // Hands over the asset prepared ahead under "kind name:path" (waiting for
+  // it if it is still being prepared), once; nullopt for one not prepared.
+  using PreparedSource = std::function<std::optional<PreparedAsset>(const std::string& key)>;
+  // Where ReadAsset takes assets prepared ahead, finishing one of those
+  // instead of loading its file.
+  void SetPrepared(PreparedSource prepared) { prepared_ = std::move(prepared); }
   const std::filesystem::path& assetRoot() const { return assetRoot_; }
 
  private:
@@ -135,7 +138,7 @@ class ReadContext {
   SceneObject* current_ = nullptr;
   std::vector<std::pair<std::string, std::string>> rewrites_;
   std::vector<std::pair<std::string, std::shared_ptr<void>>> assets_;  // "kind:path" -> asset
-  std::map<std::string, PreparedAsset>* prepared_ = nullptr;
+  PreparedSource prepared_;
 };
 
 // "string", "number", "array", ... for messages.

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <system_error>
@@ -204,8 +206,10 @@ class Builder {
   std::size_t object_ = 0, index_ = 0, read_ = 0, total_ = 0;
 };
 
-// Decodes files on worker threads; each worker takes the next file until
-// none is left or the work is called off.
+// Decodes files on worker threads; each worker takes the next file no one
+// has taken until none is left or the work is called off. The build takes
+// each result by its key as a field reads it: one still being decoded is
+// waited for, one not begun yet is decoded on the taking thread at once.
 class Prefetch {
  public:
   struct Job {
@@ -214,7 +218,9 @@ class Prefetch {
     AssetRequest request;
   };
 
-  Prefetch(std::vector<Job> jobs, int threads) : jobs_(std::move(jobs)), results_(jobs_.size()) {
+  Prefetch(std::vector<Job> jobs, int threads)
+      : jobs_(std::move(jobs)), slots_(std::make_unique<Slot[]>(jobs_.size())) {
+    for (std::size_t i = 0; i < jobs_.size(); ++i) index_.emplace(jobs_[i].key, i);
     const int n = std::min<int>(threads, static_cast<int>(jobs_.size()));
     for (int i = 0; i < n; ++i) workers_.emplace_back([this] { Work(); });
   }
@@ -226,21 +232,48 @@ class Prefetch {
   std::size_t total() const { return jobs_.size(); }
   std::size_t done() const { return done_.load(); }
   bool finished() const { return done() == total(); }
-  // Waits for every worker and hands over the prepared assets by key.
-  std::map<std::string, PreparedAsset> Take() {
-    Join();
-    std::map<std::string, PreparedAsset> out;
-    for (std::size_t i = 0; i < jobs_.size(); ++i) out.emplace(jobs_[i].key, std::move(results_[i]));
-    return out;
+  // The prepared asset of `key`, handed over once; nullopt for a key that
+  // was not queued or was taken before. Main thread only.
+  std::optional<PreparedAsset> Take(const std::string& key) {
+    const auto it = index_.find(key);
+    if (it == index_.end()) return std::nullopt;
+    Slot& slot = slots_[it->second];
+    if (slot.taken) return std::nullopt;
+    slot.taken = true;
+    if (Claim(it->second)) {
+      Run(it->second);
+    } else {
+      std::unique_lock lock(mutex_);
+      ready_.wait(lock, [&] { return slot.state.load() == kDone; });
+    }
+    return std::move(slot.result);
   }
 
  private:
-  void Work() {
-    for (std::size_t i = next_++; i < jobs_.size() && !cancelled_; i = next_++) {
-      PreparedAsset& r = results_[i];
-      r.value = jobs_[i].kind->prepare(jobs_[i].request, r.error);
-      ++done_;
+  enum : int { kQueued, kRunning, kDone };
+  struct Slot {
+    std::atomic<int> state{kQueued};
+    PreparedAsset result;
+    bool taken = false;
+  };
+
+  bool Claim(std::size_t i) {
+    int queued = kQueued;
+    return slots_[i].state.compare_exchange_strong(queued, kRunning);
+  }
+  void Run(std::size_t i) {
+    Slot& slot = slots_[i];
+    slot.result.value = jobs_[i].kind->prepare(jobs_[i].request, slot.result.error);
+    {
+      std::lock_guard lock(mutex_);
+      slot.state = kDone;
     }
+    ++done_;
+    ready_.notify_all();
+  }
+  void Work() {
+    for (std::size_t i = next_++; i < jobs_.size() && !cancelled_; i = next_++)
+      if (Claim(i)) Run(i);
   }
   void Join() {
     for (std::thread& t : workers_)
@@ -248,8 +281,11 @@ class Prefetch {
   }
 
   std::vector<Job> jobs_;
-  std::vector<PreparedAsset> results_;
+  std::unique_ptr<Slot[]> slots_;
+  std::map<std::string, std::size_t> index_;
   std::vector<std::thread> workers_;
+  std::mutex mutex_;
+  std::condition_variable ready_;
   std::atomic<std::size_t> next_{0};
   std::atomic<std::size_t> done_{0};
   std::atomic<bool> cancelled_{false};
@@ -303,7 +339,6 @@ struct SceneFileBuild::State {
   scene_detail::SceneDesc sceneDesc;
   Builder builder;
   std::unique_ptr<Prefetch> prefetch;
-  std::map<std::string, PreparedAsset> prepared;
   int preparedCount = 0;
   Stage stage = Stage::Read;
   SceneLoadResult result;
@@ -312,12 +347,12 @@ struct SceneFileBuild::State {
 
   // Ends the build: keeps what was built, or takes it all back on failure.
   void Finish() {
+    ctx.SetPrepared(nullptr);
     prefetch.reset();
     if (failed()) builder.Discard();
     else result.roots = builder.Finish();
     result.errors = std::move(ctx.errors());
     ctx.errors().clear();
-    prepared.clear();
     stage = Stage::Done;
   }
 
@@ -363,10 +398,12 @@ struct SceneFileBuild::State {
         stage = Stage::Decode;
         break;
       case Stage::Decode:
+        // Slices by time wait here until every decode is done, without
+        // blocking. A fixed clock and RunToEnd go on at once: each image
+        // field waits for its own decode as it is read, while the others
+        // go on decoding behind the build.
         if (prefetch && !wait && desc.componentsPerSlice == 0 && !prefetch->finished()) return;
-        if (prefetch) prepared = prefetch->Take();
-        prefetch.reset();
-        ctx.SetPrepared(&prepared);
+        if (prefetch) ctx.SetPrepared([p = prefetch.get()](const std::string& key) { return p->Take(key); });
         stage = Stage::Objects;
         break;
       case Stage::Objects:

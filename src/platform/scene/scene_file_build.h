@@ -7,6 +7,9 @@
 //   objects | read the components, a few milliseconds a slice (each image
 //   is uploaded on this thread as its field is read) | resolve references
 //
+// (On a fixed clock the build does not stop for the decodes: each image
+// field waits for its own as it is read.)
+//
 // With no worker threads nothing is decoded ahead and every asset loads
 // when its field is read, as LoadSceneText does. A build that fails leaves
 // the scene as it was, with every failure in result(). Destroying a build
@@ -33,8 +36,9 @@ struct SceneBuildDesc {
   // How long one slice of component reading may run.
   std::chrono::microseconds slice{6000};
   // Repeatable slices for runs on a fixed clock: each slice reads this many
-  // components and waits for the image decodes rather than checking on
-  // them, so the same run takes the same frames whatever the machine.
+  // components, and an image field waits for its decode rather than the
+  // slices checking on them, so the same run takes the same frames whatever
+  // the machine.
   // 0: slices by time, as above.
   int componentsPerSlice = 0;
 };

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <thread>
 
@@ -111,6 +112,77 @@ TEST_F(SceneFileBuildTest, FailuresOfDecodedImagesAndOfTheFileAreReportedAsALoad
     EXPECT_EQ(build.result().Message(), once.Message());
     EXPECT_EQ(staged.rootCount(), 0u);
   }
+}
+
+// A kind of asset whose decode of "slow.note" holds until the test lets
+// it go, counting the decodes of each file.
+struct Note {
+  std::string file;
+};
+struct Notes : Component {
+  std::shared_ptr<Note> note;
+};
+
+class HeldDecodeTest : public testing_support::GlEngineTest {
+ protected:
+  void SetUp() override {
+    GlEngineTest::SetUp();
+    std::ofstream(assets_ / "fast.note") << "fast";
+    std::ofstream(assets_ / "slow.note") << "slow";
+    AssetKinds::RegisterSplit<Note, Note>(
+        "note",
+        [this](const AssetRequest& r, std::string&) {
+          const std::string name = r.file.filename().string();
+          ++(name == "slow.note" ? slowDecodes_ : fastDecodes_);
+          const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+          while (name == "slow.note" && held_)
+            if (std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            else held_ = false;  // given up: the build waited for it
+          return std::make_shared<Note>(Note{name});
+        },
+        [](const AssetRequest&, Note& prepared, std::string&) { return std::make_shared<Note>(prepared); },
+        {".note"});
+    registry_.Register<Notes>("Notes").Field("note", &Notes::note);
+  }
+  void TearDown() override {
+    held_ = false;
+    AssetKinds::Unregister<Note>();
+    GlEngineTest::TearDown();
+  }
+  testing_support::TempDir assets_;
+  ComponentRegistry registry_;
+  std::atomic<bool> held_{true};
+  std::atomic<int> slowDecodes_{0}, fastDecodes_{0};
+};
+
+// A's child C is described before A's components, so the one worker takes
+// C's slow decode first and A's is not begun when A's field is read.
+TEST_F(HeldDecodeTest, AFixedClockBuildReadsComponentsWhileAnotherImageIsStillDecoding) {
+  constexpr const char* kNotes = R"({"objects": [
+    {"name": "A", "components": [{"type": "Notes", "note": "fast.note"}],
+     "children": [{"name": "C", "components": [{"type": "Notes", "note": "slow.note"}]}]}]})";
+  Scene staged("Staged");
+  SceneFileBuild build(std::string(kNotes), "notes.json", staged, registry_,
+                       {.load = {.assetRoot = assets_.path()}, .decodeThreads = 1, .componentsPerSlice = 1});
+  Notes* a = nullptr;
+  for (int step = 0; step < 10 && !build.finished() && !(a && a->note); ++step) {
+    build.Step();
+    // Once the decodes are queued, the worker is on the slow one before the
+    // build goes on.
+    for (int i = 0; i < 20000 && build.preparedCount() > 0 && slowDecodes_ == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    if (SceneObject* o = staged.Find("A")) a = o->GetComponent<Notes>();
+  }
+  EXPECT_EQ(build.preparedCount(), 2);
+  ASSERT_TRUE(a && a->note) << "the components wait for the slow decode";
+  EXPECT_EQ(a->note->file, "fast.note");
+  EXPECT_TRUE(held_) << "A was read while C's decode still ran";
+  held_ = false;
+  while (!build.finished()) build.Step();
+  ASSERT_TRUE(build.result().ok()) << build.result().Message();
+  EXPECT_EQ(staged.Find("A/C")->GetComponent<Notes>()->note->file, "slow.note");
+  EXPECT_EQ(slowDecodes_, 1);
+  EXPECT_EQ(fastDecodes_, 1) << "a decode not begun is done once, by the build itself";
 }
 
 }  // namespace
