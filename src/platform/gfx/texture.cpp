@@ -120,6 +120,8 @@ void Texture::Prefetch() const {
   deferred_->pending = std::async(std::launch::async, deferred_->decode);
 }
 
+bool Texture::decoding() const { return deferred_ && deferred_->pending.valid(); }
+
 void Texture::Materialize() const {
   std::unique_ptr<DeferredDecode> deferred = std::move(deferred_);
   std::optional<PixelImage> image = deferred->pending.valid() ? deferred->pending.get() : deferred->decode();

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "platform/core/lifecycle.h"
+#include "platform/gfx/texture.h"
+#include "platform/ui/image.h"
 #include "platform/scene/asset_kinds.h"
 #include "platform/scene/path_resolver.h"
 #include "platform/scene/read_context.h"
@@ -160,6 +162,7 @@ class Builder {
 
   std::vector<SceneObject*> Finish() {
     for (std::size_t i = 0; i < roots_.size(); ++i) roots_[i]->SetActive(rootActive_[i]);
+    for (SceneObject* root : roots_) PrefetchShownImages(*root);
     auto roots = std::move(roots_);
     roots_.clear();
     return roots;
@@ -196,6 +199,20 @@ class Builder {
       }
       field->read(value, self, ctx_);
     }
+  }
+
+  // Large images decode when first drawn (Texture::Deferred), and an image
+  // starts its decode as it is enabled. Those that will show the moment the
+  // scene goes live start now instead, on workers, while the scene waits to
+  // be activated, so that its first frame does not wait for them.
+  static void PrefetchShownImages(SceneObject& o) {
+    if (!o.activeSelf()) return;
+    for (const Image* image : o.GetComponents<Image>())
+      if (const auto* texture = dynamic_cast<const Texture*>(image->sprite.texture);
+          image->enabled() && texture && !texture->uploaded()) {
+        texture->Prefetch();
+      }
+    for (std::size_t i = 0; i < o.childCount(); ++i) PrefetchShownImages(*o.child(i));
   }
 
   Scene& scene_;

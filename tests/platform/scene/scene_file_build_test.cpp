@@ -13,6 +13,8 @@
 #include "platform/gfx/texture.h"
 #include "platform/scene/asset_kinds.h"
 #include "platform/scene/engine_asset_kinds.h"
+#include "platform/scene/engine_types.h"
+#include "platform/ui/image.h"
 #include "support/engine_fixture.h"
 #include "support/temp_dir.h"
 
@@ -112,6 +114,39 @@ TEST_F(SceneFileBuildTest, FailuresOfDecodedImagesAndOfTheFileAreReportedAsALoad
     EXPECT_EQ(build.result().Message(), once.Message());
     EXPECT_EQ(staged.rootCount(), 0u);
   }
+}
+
+// The large pictures of a scene decode when first drawn; those that show the
+// moment the scene goes live start decoding as its build ends, the hidden
+// ones stay undecoded.
+TEST_F(SceneFileBuildTest, ImagesThatWillShowStartDecodingWhenTheBuildEnds) {
+  ComponentRegistry registry;
+  RegisterEngineTypes(registry);
+  constexpr const char* kText = R"({"objects": [
+    {"name": "Shown", "components": [{"type": "Image", "sprite": {"texture": "pictures/cat.png"}}],
+     "children": [{"name": "Under", "active": false,
+                   "components": [{"type": "Image", "sprite": {"texture": "pictures/boat.png"}}]}]},
+    {"name": "Hidden", "active": false,
+     "components": [{"type": "Image", "sprite": {"texture": "pictures/butterfly.png"}}]},
+    {"name": "Off", "components": [{"type": "Image", "enabled": false,
+                                    "sprite": {"texture": "pictures/astronaut.png"}}]}]})";
+  Scene staged("Staged");
+  SceneFileBuild build(std::string(kText), "shown.json", staged, registry, {.decodeThreads = 2});
+  for (int frame = 0; frame < 5000 && !build.finished(); ++frame) {
+    build.Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(build.result().ok()) << build.result().Message();
+  auto texture = [&](const char* path) {
+    const auto* image = staged.Find(path)->GetComponent<Image>();
+    return dynamic_cast<const Texture*>(image->sprite.texture);
+  };
+  for (const char* path : {"Shown", "Shown/Under", "Hidden", "Off"})
+    ASSERT_TRUE(texture(path) && !texture(path)->uploaded()) << path << " is a picture decoded when first drawn";
+  EXPECT_TRUE(texture("Shown")->decoding());
+  EXPECT_FALSE(texture("Shown/Under")->decoding());
+  EXPECT_FALSE(texture("Hidden")->decoding());
+  EXPECT_FALSE(texture("Off")->decoding());
 }
 
 // A kind of asset whose decode of "slow.note" holds until the test lets
