@@ -29,13 +29,13 @@ void DrawManager::Play() {
   // A finish still being stored belongs to the picture open until now.
   StoreFinished(true);
   ShowQuad(true);
-  // The outline copy: the line art as the picture camera renders it now
-  // (the camera draws only here; the layer keeps its pixels).
-  if (ImageCamera && surface_.outlineLayer()) {
-    ImageCamera->targetTexture = surface_.outlineLayer();
-    ImageCamera->Render();
-  }
-  if (!surface_.Open(Tollerance_)) return;
+  // The outline copy: the line art as the picture camera renders it, now
+  // or during the fade (PrepareOpen); what was not done ahead is done here.
+  const OpenAhead ahead = openAhead_;
+  openAhead_ = OpenAhead::None;
+  if (ahead < OpenAhead::Rendered) RenderOutline();
+  const bool read = ahead >= OpenAhead::Read && openAheadDarkness_ == Tollerance_;
+  if (!(read ? surface_.OpenReadOutline() : surface_.Open(Tollerance_))) return;
 
   // The picture's newest record (its draft when that is newer than the
   // finished artwork), or the blank page with a fresh stroke log.

@@ -1,6 +1,7 @@
 #include "platform/gfx/texture.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <future>
 #include <string>
@@ -118,6 +119,12 @@ Texture::Texture(const TextureDesc& desc, std::unique_ptr<DeferredDecode> deferr
 void Texture::Prefetch() const {
   if (!deferred_ || deferred_->pending.valid()) return;
   deferred_->pending = std::async(std::launch::async, deferred_->decode);
+}
+
+bool Texture::decodeReady() const {
+  if (!deferred_) return true;
+  return deferred_->pending.valid() &&
+         deferred_->pending.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 void Texture::Materialize() const {

@@ -86,6 +86,8 @@ class Texture final : public TextureSource {
   // Whether the pixels are on the GPU: false only for a deferred texture
   // before its first use.
   bool uploaded() const { return deferred_ == nullptr; }
+  // Whether a use now waits for no decode: uploaded, or its prefetch done.
+  bool decodeReady() const;
   // A copy of the function that makes a deferred texture's pixels, before or
   // after its upload, for a caller that wants them elsewhere (a smaller copy
   // made on a worker); it may run on any thread. Empty for a texture made
