@@ -84,6 +84,9 @@ class DrawManager : public platform::Component, public PaintControls {
   // finish's texture is made; and the wait while a finger is down then.
   static constexpr float kPrepareFinishDelay = 1.0f;
   static constexpr float kPrepareFinishRetry = 0.5f;
+  // Seconds after a stroke, an undo or an opening until the next stroke's
+  // snapshot storage is made (again later while a finger is down).
+  static constexpr float kPrepareSnapshotDelay = 0.1f;
 
   // The live instance, set when the component is created (the paint
   // screen's own controls reach it as PaintControls::current).
@@ -471,6 +474,10 @@ class DrawManager : public platform::Component, public PaintControls {
   // (NextShareTexture_, NextArtworkBytes_), in a frame without a finger on
   // the page; again later while one is down.
   void PrepareNextFinish();
+  // Makes the next stroke's undo snapshot storage kPrepareSnapshotDelay
+  // from now, in a frame without a finger on the page.
+  void KeepSnapshotReady();
+  void PrepareSnapshot();
   // Whether the texture made ahead is there and fits the page as it is.
   bool NextFinishPrepared() const;
   // Shows the finished-or-not-kept state of the share panel.

@@ -50,7 +50,23 @@ void DrawManager::Play() {
   logBase_ = log_.duration();
   logOpened_ = platform::Engine::Current().clock().unscaledTime();
   ShowHistory();
+  KeepSnapshotReady();
   Drawing_ = true;
+}
+
+void DrawManager::KeepSnapshotReady() {
+  CancelInvoke("PrepareSnapshot");
+  Invoke("PrepareSnapshot", kPrepareSnapshotDelay, [this] { PrepareSnapshot(); });
+}
+
+void DrawManager::PrepareSnapshot() {
+  if (object().destroying()) return;
+  // A frame that carries a stroke is not the one to pay for it.
+  if (platform::Engine::Exists() && platform::Engine::Current().input().GetMouseButton(0)) {
+    KeepSnapshotReady();
+    return;
+  }
+  surface_.PrepareSnapshot();
 }
 
 void DrawManager::Undo() {
@@ -58,6 +74,7 @@ void DrawManager::Undo() {
   if (surface_.Undo()) {
     log_.Undo(LogTime());
     PaintChanged();
+    KeepSnapshotReady();
   }
   ShowHistory();
 }
@@ -66,6 +83,7 @@ void DrawManager::Redo() {
   if (replay_.active || !surface_.Redo()) return;
   log_.Redo(LogTime());
   PaintChanged();
+  KeepSnapshotReady();
   ShowHistory();
 }
 
@@ -73,6 +91,7 @@ void DrawManager::Clear() {
   if (replay_.active) return;
   surface_.Clear();
   ShowHistory();
+  KeepSnapshotReady();
   // A cleared page starts over: no draft, and a timelapse from here.
   DropDraft();
   log_.Reset();

@@ -128,6 +128,12 @@ void PaintSurface::Clear() {
   DropHistory();
 }
 
+void PaintSurface::PrepareSnapshot() {
+  if (paint_) undo_.PrepareNext(*paint_);
+}
+
+bool PaintSurface::snapshotPrepared() const { return paint_ && undo_.nextPrepared(*paint_); }
+
 void PaintSurface::DropHistory() {
   undo_.Clear();
   redo_.Clear();

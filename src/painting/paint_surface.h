@@ -129,6 +129,10 @@ class PaintSurface {
   bool Undo();
   // Brings back what the last undo took.
   bool Redo();
+  // Makes the storage of the next stroke's undo snapshot now, so that a
+  // touch-down pays for no fresh memory (SnapshotStack::PrepareNext).
+  void PrepareSnapshot();
+  bool snapshotPrepared() const;
   int undoCount() const { return undo_.size(); }
   int redoCount() const { return redo_.size(); }
   // The blank page again, every snapshot dropped.
