@@ -1,9 +1,9 @@
-// Opening a picture ahead: the picture camera's render, the outline copy's
-// storage, its read-back and the paint layer's storage (and the line
-// art's upload) are spread over the frames of the fade to the
-// paint screen, one part a frame, so the covered frame that shows the paint
-// screen (Play) carries none of them. Every part gives what Play would
-// make itself: the same render of the same line art into the same layer.
+// Opening a picture ahead: the line art's upload, the picture camera's
+// render, the outline copy's storage, its read-back and the paint layer's
+// storage are spread over the frames of the fade to the paint screen, one
+// part a frame, so the covered frame that shows the paint screen (Play)
+// carries none of them. Every part gives what Play would make itself: the
+// same render of the same line art into the same layer.
 #include "painting/draw_manager.h"
 #include "platform/gfx/camera.h"
 #include "platform/gfx/texture.h"
