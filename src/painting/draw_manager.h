@@ -85,8 +85,9 @@ class DrawManager : public platform::Component, public PaintControls {
   static constexpr float kPrepareFinishDelay = 1.0f;
   static constexpr float kPrepareFinishRetry = 0.5f;
   // Seconds after a stroke, an undo or an opening until the next stroke's
-  // snapshot storage is made (again later while a finger is down).
-  static constexpr float kPrepareSnapshotDelay = 0.1f;
+  // snapshot storage is made (again later while a finger is down): past
+  // the top bar's slide back.
+  static constexpr float kPrepareSnapshotDelay = 0.3f;
 
   // The live instance, set when the component is created (the paint
   // screen's own controls reach it as PaintControls::current).

@@ -99,18 +99,18 @@ TEST_F(UndoTest, TheNextSnapshotIsMadeBetweenStrokesAndTakenByTheTouchDown) {
   Frames(5);
   EXPECT_FALSE(page.snapshotPrepared()) << "not while the finger is down";
   Up({10, 10});
-  Frames(2);
+  Frames(4);
   EXPECT_TRUE(page.snapshotPrepared());
   Stroke(20);
   dm().Undo();
-  Frames(2);
+  Frames(4);
   EXPECT_TRUE(page.snapshotPrepared()) << "after an undo";
   dm().Clear();
   EXPECT_FALSE(page.snapshotPrepared());
-  Frames(2);
+  Frames(4);
   EXPECT_TRUE(page.snapshotPrepared()) << "after a clear";
   panel_->SetActive(false);
-  Frames(2);
+  Frames(4);
   EXPECT_FALSE(page.snapshotPrepared()) << "hiding the panel drops it with the snapshots";
 }
 
