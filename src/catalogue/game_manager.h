@@ -33,6 +33,7 @@
 #include "catalogue/records/image_manager.h"
 #include "catalogue/records/selection.h"
 #include "catalogue/thumbnail_loader.h"
+#include "platform/core/routine.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui_event.h"
 
@@ -189,6 +190,10 @@ class GameManager : public Selection {
   void ShowPaintScreen();
   // Starts decoding the line art of the picture about to open.
   void PrefetchLineArt(const ImageManager::ColoringImage* record);
+  // Starts the opening of the picture in DrawImage ahead, over the frames
+  // of the fade (DrawManager::PrepareOpen).
+  void PrepareOpen();
+  platform::Routine StepOpenAhead();
   // Frees the GPU copy of the paint surface's line art once drawn into it.
   void ReleaseLineArt();
   // Fades to `change`, run under the covered screen, with `end` after.
@@ -205,6 +210,7 @@ class GameManager : public Selection {
   // result it shows (a later job, a finish, makes an earlier one stale).
   std::unique_ptr<ThumbnailLoader> thumbnailLoader_;
   bool decodesStarted_ = false;
+  platform::RoutineId openAhead_;  // StepOpenAhead under way
   platform::Vec2i thumbnailPixels_;
   std::map<int, std::size_t> awaitedJob_;
   std::vector<char> unqueued_;  // by picture ID: a thumbnail to make, not queued yet

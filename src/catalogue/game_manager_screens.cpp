@@ -55,6 +55,7 @@ void GameManager::Play() {
   const ImageManager::ColoringImage* record = Record(SelectedImageID());
   if (DrawImage && record) DrawImage->sprite = record->OriginImage;
   PrefetchLineArt(record);
+  PrepareOpen();
   // The promotion of one of our other apps, when there is one to show.
   const ImageManager* images = ImageManager::instance;
   const bool promote = images && !images->moreGame.empty();
@@ -76,6 +77,22 @@ void GameManager::PrefetchLineArt(const ImageManager::ColoringImage* record) {
   // worker, and is ready when the paint screen first draws it behind the fade.
   if (const auto* art = record ? dynamic_cast<const platform::Texture*>(record->OriginImage.texture) : nullptr)
     art->Prefetch();
+}
+
+void GameManager::PrepareOpen() {
+  if (!drawManager) return;
+  drawManager->PrepareOpen();
+  StopRoutine(openAhead_);
+  openAhead_ = StartRoutine(StepOpenAhead());
+}
+
+platform::Routine GameManager::StepOpenAhead() {
+  // From the frame after the tap: the tap's own frame carries the fade's start.
+  do {
+    co_await platform::NextFrame();
+  } while (drawManager &&
+           !drawManager->PrepareOpenStep(
+               DrawImage ? dynamic_cast<const platform::Texture*>(DrawImage->sprite.texture) : nullptr));
 }
 
 void GameManager::ReleaseLineArt() {
@@ -111,6 +128,7 @@ void GameManager::UnlockImage() {
   if (const ImageManager::ColoringImage* record = Record(s); record && DrawImage) {
     DrawImage->sprite = record->OriginImage;
     PrefetchLineArt(record);
+    PrepareOpen();
   }
   // Unlike opening an unlocked picture, no interstitial: the video was the advert.
   FadeTo([this] { ShowPaintScreen(); });

@@ -50,6 +50,7 @@ void DrawManager::Disabled() {
   drafts_.Discard();
   // The next finish's texture is made again when the screen shows.
   CancelInvoke("PrepareNextFinish");
+  CancelInvoke("PrepareSnapshot");
   NextShareTexture_.reset();
   NextArtworkBytes_ = {};
   // Going with the scene: the controls and buttons it points at may be

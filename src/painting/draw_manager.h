@@ -84,6 +84,10 @@ class DrawManager : public platform::Component, public PaintControls {
   // finish's texture is made; and the wait while a finger is down then.
   static constexpr float kPrepareFinishDelay = 1.0f;
   static constexpr float kPrepareFinishRetry = 0.5f;
+  // Seconds after a stroke, an undo or an opening until the next stroke's
+  // snapshot storage is made (again later while a finger is down): past
+  // the top bar's slide back.
+  static constexpr float kPrepareSnapshotDelay = 0.3f;
 
   // The live instance, set when the component is created (the paint
   // screen's own controls reach it as PaintControls::current).
@@ -195,6 +199,15 @@ class DrawManager : public platform::Component, public PaintControls {
   // Opens the picture now on the picture display: copies the outline layer,
   // loads the picture's artwork record (if any) into the paint layer.
   void Play();
+  // The work of the next Play, begun while the screen fades to the paint
+  // screen: PrepareOpen starts it over, then each PrepareOpenStep (one a
+  // frame) does one part of it: the upload of the line art `art` once it is
+  // decoded (nullptr: nothing to wait for), the picture camera's render, the
+  // outline copy's
+  // storage, the read-back and the fillable map. True once nothing is left
+  // (all done, or Play has come); Play does what is still left itself.
+  void PrepareOpen();
+  bool PrepareOpenStep(const platform::Texture* art);
   // Restores the newest undo snapshot (the undo button); what it undid can
   // be redone.
   void Undo();
@@ -444,6 +457,12 @@ class DrawManager : public platform::Component, public PaintControls {
   std::unique_ptr<platform::RenderTarget> beforeReplay_;  // the page as it was, put back afterwards
 
   std::unique_ptr<platform::RenderTarget> saveTarget_;  // SaveCamera's output
+  // How far the next Play's work has been done ahead (draw_manager_open.cpp).
+  enum class OpenAhead { None, Waiting, Uploaded, Rendered, CopyMade, Read, LayerMade };
+  OpenAhead openAhead_ = OpenAhead::None;
+  float openAheadDarkness_ = 0;  // the threshold the fillable map was made with
+  // The picture camera's render of the line art into the outline layer.
+  void RenderOutline();
   std::uint64_t sliderListener_ = 0;
   // [SECTION] finishing (draw_manager_finish.cpp)
   // The record key of the selected picture; none without a main flow.
@@ -456,6 +475,10 @@ class DrawManager : public platform::Component, public PaintControls {
   // (NextShareTexture_, NextArtworkBytes_), in a frame without a finger on
   // the page; again later while one is down.
   void PrepareNextFinish();
+  // Makes the next stroke's undo snapshot storage kPrepareSnapshotDelay
+  // from now, in a frame without a finger on the page.
+  void KeepSnapshotReady();
+  void PrepareSnapshot();
   // Whether the texture made ahead is there and fits the page as it is.
   bool NextFinishPrepared() const;
   // Shows the finished-or-not-kept state of the share panel.

@@ -35,6 +35,8 @@ void DrawManager::Setup() {
                                                  " gives no usable texture size; check CustomSize_'s layout");
     return;
   }
+  // Work done ahead for a picture belongs to the layers of before.
+  openAhead_ = OpenAhead::None;
   if (!page().Resize(*dims)) return;
   // The picture camera draws into the outline layer when a picture opens
   // (Play): nothing reads the layer before that.

@@ -103,7 +103,10 @@ void DrawManager::Release(Vec2 pointer) {
     PlaySound(Sound::FinishDrawing);
     SpawnEffect(pointer);
   }
-  if (onPicture) PaintChanged();
+  if (onPicture) {
+    PaintChanged();
+    KeepSnapshotReady();
+  }
   SlideTopBar(0);
   isOverUIObject_ = false;
   surface_.EndStroke();

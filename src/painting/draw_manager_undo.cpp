@@ -29,13 +29,13 @@ void DrawManager::Play() {
   // A finish still being stored belongs to the picture open until now.
   StoreFinished(true);
   ShowQuad(true);
-  // The outline copy: the line art as the picture camera renders it now
-  // (the camera draws only here; the layer keeps its pixels).
-  if (ImageCamera && surface_.outlineLayer()) {
-    ImageCamera->targetTexture = surface_.outlineLayer();
-    ImageCamera->Render();
-  }
-  if (!surface_.Open(Tollerance_)) return;
+  // The outline copy: the line art as the picture camera renders it, now
+  // or during the fade (PrepareOpen); what was not done ahead is done here.
+  const OpenAhead ahead = openAhead_;
+  openAhead_ = OpenAhead::None;
+  if (ahead < OpenAhead::Rendered) RenderOutline();
+  const bool read = ahead >= OpenAhead::Read && openAheadDarkness_ == Tollerance_;
+  if (!(read ? surface_.OpenReadOutline() : surface_.Open(Tollerance_))) return;
 
   // The picture's newest record (its draft when that is newer than the
   // finished artwork), or the blank page with a fresh stroke log.
@@ -50,7 +50,23 @@ void DrawManager::Play() {
   logBase_ = log_.duration();
   logOpened_ = platform::Engine::Current().clock().unscaledTime();
   ShowHistory();
+  KeepSnapshotReady();
   Drawing_ = true;
+}
+
+void DrawManager::KeepSnapshotReady() {
+  CancelInvoke("PrepareSnapshot");
+  Invoke("PrepareSnapshot", kPrepareSnapshotDelay, [this] { PrepareSnapshot(); });
+}
+
+void DrawManager::PrepareSnapshot() {
+  if (object().destroying()) return;
+  // A frame that carries a stroke is not the one to pay for it.
+  if (platform::Engine::Exists() && platform::Engine::Current().input().GetMouseButton(0)) {
+    KeepSnapshotReady();
+    return;
+  }
+  surface_.PrepareSnapshot();
 }
 
 void DrawManager::Undo() {
@@ -58,6 +74,7 @@ void DrawManager::Undo() {
   if (surface_.Undo()) {
     log_.Undo(LogTime());
     PaintChanged();
+    KeepSnapshotReady();
   }
   ShowHistory();
 }
@@ -66,6 +83,7 @@ void DrawManager::Redo() {
   if (replay_.active || !surface_.Redo()) return;
   log_.Redo(LogTime());
   PaintChanged();
+  KeepSnapshotReady();
   ShowHistory();
 }
 
@@ -73,6 +91,7 @@ void DrawManager::Clear() {
   if (replay_.active) return;
   surface_.Clear();
   ShowHistory();
+  KeepSnapshotReady();
   // A cleared page starts over: no draft, and a timelapse from here.
   DropDraft();
   log_.Reset();

@@ -41,6 +41,8 @@ bool PaintSurface::Resize(TextureDimensions dims) {
   // blank mask.
   mask_ = platform::MaskTexture::Create(dims.w, dims.h);
   outlineCopy_.reset();
+  outlineRead_ = false;
+  opened_ = false;
   fillable_ = FillableMap();
   stroking_ = false;
   DropHistory();
@@ -57,20 +59,40 @@ void PaintSurface::SetStrokeMaterial(std::shared_ptr<platform::Material> materia
 }
 
 std::span<const platform::Color32> PaintSurface::outlinePixels() const {
-  if (!outlineCopy_) return {};
+  if (!outlineCopy_ || !opened_) return {};
   return outlineCopy_->pixels();
 }
 
-bool PaintSurface::Open(float darkness) {
+bool PaintSurface::Open(float darkness) { return ReadOutline(darkness) && OpenReadOutline(); }
+
+void PaintSurface::MakeOutlineCopy() {
+  if (!outline_ || (outlineCopy_ && outlineCopy_->width() == dims_.w && outlineCopy_->height() == dims_.h)) return;
+  outlineCopy_ = Texture::Create({.width = dims_.w, .height = dims_.h, .mipmaps = false});
+}
+
+void PaintSurface::MakePaintLayer() {
+  if (paint_) paint_->EnsureCreated();
+}
+
+bool PaintSurface::ReadOutline(float darkness) {
   if (!paint_ || !outline_) return false;
+  MakeOutlineCopy();
+  if (!outlineCopy_) return false;
   const int w = dims_.w, h = dims_.h;
+  // Every texel is read over: the copy of an earlier picture is reused.
   RenderTarget::SetActive(outline_.get());
-  outlineCopy_ = Texture::Create({.width = w, .height = h, .mipmaps = false});
   outlineCopy_->ReadPixels({0, 0, w, h}, 0, 0);
   outlineCopy_->Apply();
   RenderTarget::SetActive(nullptr);
   // Built once per picture: every fill of this picture reads it.
   fillable_ = FillableMap(outlineCopy_->bytes(), dims_, darkness);
+  outlineRead_ = true;
+  return true;
+}
+
+bool PaintSurface::OpenReadOutline() {
+  if (!outlineRead_ || !paint_) return false;
+  opened_ = true;
   stroking_ = false;
   DropHistory();
   ShowBlank();
@@ -105,6 +127,12 @@ void PaintSurface::Clear() {
   ShowBlank();
   DropHistory();
 }
+
+void PaintSurface::PrepareSnapshot() {
+  if (paint_) undo_.PrepareNext(*paint_);
+}
+
+bool PaintSurface::snapshotPrepared() const { return paint_ && undo_.nextPrepared(*paint_); }
 
 void PaintSurface::DropHistory() {
   undo_.Clear();

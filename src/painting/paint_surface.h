@@ -72,7 +72,8 @@ class PaintSurface {
   platform::RenderTarget* paintLayer() const { return paint_.get(); }
   platform::RenderTarget* outlineLayer() const { return outline_.get(); }
   const platform::TextureSource* regionMask() const { return mask_.get(); }
-  // The outline copy (nullptr before the first Open) and its pixels.
+  // The outline copy (nullptr before the first Open or MakeOutlineCopy)
+  // and its pixels (empty before the first Open).
   const platform::Texture* outlineCopy() const { return outlineCopy_.get(); }
   std::span<const platform::Color32> outlinePixels() const;
   // The region mask's working pixels, as the last fill left them.
@@ -86,7 +87,19 @@ class PaintSurface {
   // (0..255), shows the blank page and forgets the stroke and the
   // snapshots. False before Resize.
   bool Open(float darkness);
-  bool opened() const { return outlineCopy_ != nullptr; }
+  // Open in two parts, for a caller that spreads them over frames: the
+  // outline layer copied into the outline copy and its fillable pixels
+  // mapped (ReadOutline), then the blank page shown and the stroke and the
+  // snapshots forgotten (OpenReadOutline, false until ReadOutline has run
+  // since Resize). MakeOutlineCopy makes the copy's storage beforehand, so
+  // that the read pays for no fresh memory; the storage is kept from one
+  // picture to the next. MakePaintLayer does the same for the paint layer,
+  // whose pixels it leaves as they are.
+  void MakeOutlineCopy();
+  void MakePaintLayer();
+  bool ReadOutline(float darkness);
+  bool OpenReadOutline();
+  bool opened() const { return opened_; }
   // The blank page (the outline copy) on the paint layer.
   void ShowBlank();
   // `image` scaled onto the paint layer (a stored record of any size).
@@ -116,6 +129,10 @@ class PaintSurface {
   bool Undo();
   // Brings back what the last undo took.
   bool Redo();
+  // Makes the storage of the next stroke's undo snapshot now, so that a
+  // touch-down pays for no fresh memory (SnapshotStack::PrepareNext).
+  void PrepareSnapshot();
+  bool snapshotPrepared() const;
   int undoCount() const { return undo_.size(); }
   int redoCount() const { return redo_.size(); }
   // The blank page again, every snapshot dropped.
@@ -164,6 +181,8 @@ class PaintSurface {
   StrokeParams params_;
   std::unique_ptr<platform::RenderTarget> paint_, outline_;
   std::unique_ptr<platform::Texture> outlineCopy_;
+  bool outlineRead_ = false;  // the outline copy holds the outline layer as it is
+  bool opened_ = false;       // a picture opened since Resize
   std::unique_ptr<platform::MaskTexture> mask_;
   FillableMap fillable_;
   RegionFill regionFill_;

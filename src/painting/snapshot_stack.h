@@ -1,7 +1,10 @@
 // A bounded stack of copies of the paint layer (the undo and redo steps):
 // pushing beyond the capacity drops the oldest copy, whose storage takes the
 // new one, so a long session does not allocate a page-sized target at every
-// stroke. Copies are GPU render targets of the layer's size.
+// stroke. Copies are GPU render targets of the layer's size. Below the
+// capacity, the storage of the next copy can be made ahead (PrepareNext)
+// and a popped copy's storage is kept for the next push: a push then pays
+// for no fresh memory. Never more targets are held than the capacity.
 #pragma once
 
 #include <memory>
@@ -24,7 +27,14 @@ class SnapshotStack {
   bool Push(const platform::RenderTarget& layer);
   // Copies the newest copy into `layer` and drops it; false when empty.
   bool Pop(platform::RenderTarget& layer);
+  // Drops every copy, and the storage kept for the next one.
   void Clear();
+  // Makes the storage of the next push's copy for `layer` now, its memory
+  // written (a copy of `layer`), unless it is there or a full stack would
+  // reuse its oldest copy. Leaves the copies as they are.
+  void PrepareNext(const platform::RenderTarget& layer);
+  // Whether a push of `layer` now would take storage made earlier.
+  bool nextPrepared(const platform::RenderTarget& layer) const;
   int size() const { return static_cast<int>(items_.size()); }
   bool empty() const { return items_.empty(); }
   int capacity() const { return capacity_; }
@@ -32,6 +42,7 @@ class SnapshotStack {
  private:
   int capacity_;
   std::vector<std::unique_ptr<platform::RenderTarget>> items_;  // oldest first
+  std::unique_ptr<platform::RenderTarget> spare_;               // the next push's storage
 };
 
 }  // namespace tintora

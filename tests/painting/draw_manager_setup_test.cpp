@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "paint_fixture.h"
 #include "platform/gfx/camera.h"
@@ -16,6 +17,8 @@
 
 namespace paint_test {
 namespace {
+
+using platform::Color32;
 
 class DrawManagerSetupTest : public PaintTest {};
 
@@ -86,6 +89,66 @@ TEST_F(DrawManagerSetupTest, GlitterOnThePicture) {
   const char* dir = std::getenv("TMPDIR");
   SavePaintLayer(std::string(dir ? dir : "/tmp") + "/tintora_paint_layer.png");
   EXPECT_GT(ChangedPixels(), 38 * 44 / 2);
+}
+
+// Opening a picture with its work begun ahead (over the frames of the fade),
+// cut off after any step, gives what opening it at once gives: the outline
+// copy, the blank page and the regions a fill finds under the darkness
+// threshold in force when it opens. The two pictures take turns, so an
+// outline copy kept from the picture before is read over each time.
+TEST_F(DrawManagerSetupTest, APictureOpenedAheadIsThePictureOpenedAtOnce) {
+  const std::vector<Color32> a = TestPicture();
+  std::vector<Color32> b(a.size());  // mirrored: the wall and the grey edge on the other side
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      b[static_cast<std::size_t>(y * kW + x)] = a[static_cast<std::size_t>(y * kW + kW - 1 - x)];
+  struct Opened {
+    std::vector<Color32> outline, blank, filled;
+  };
+  // Opens `picture` with `steps` steps done ahead (-1: no PrepareOpen at
+  // all), under `darkness` from the Play on, and fills at two texels.
+  auto open = [&](const std::vector<Color32>& picture, int steps, float darkness) {
+    picture_->SetPixels(picture);
+    picture_->Apply();
+    dm().Tollerance_ = 100;
+    if (steps >= 0) dm().PrepareOpen();
+    bool done = false;
+    for (int i = 0; i < steps; ++i) {
+      done = dm().PrepareOpenStep(picture_.get());
+      Frames(1);
+    }
+    if (steps >= 5) EXPECT_TRUE(done) << steps << " steps";
+    else EXPECT_FALSE(done) << steps << " steps";
+    dm().Tollerance_ = darkness;
+    dm().Play();
+    Frames(4);
+    Opened o;
+    const auto outline = dm().surface().outlinePixels();
+    o.outline.assign(outline.begin(), outline.end());
+    o.blank = PaintPixels();
+    dm().Fill();
+    dm().SetColor({0.9f, 0.2f, 0.1f, 1});
+    for (const platform::Vec2 at : {platform::Vec2{20, 20}, platform::Vec2{39, 30}, platform::Vec2{24, 30}}) {
+      Down(at);
+      Up(at);
+    }
+    o.filled = PaintPixels();
+    return o;
+  };
+  for (const float darkness : {100.f, 200.f}) {
+    const Opened refA = open(a, -1, darkness), refB = open(b, -1, darkness);
+    ASSERT_EQ(refA.outline, a);
+    ASSERT_EQ(refA.blank, a);
+    ASSERT_NE(refA.filled, refB.filled);
+    for (const int steps : {0, 1, 2, 3, 4, 5, 8})
+      for (const bool mirrored : {false, true}) {
+        const Opened got = open(mirrored ? b : a, steps, darkness);
+        const Opened& want = mirrored ? refB : refA;
+        EXPECT_EQ(got.outline, want.outline) << steps << " steps, darkness " << darkness;
+        EXPECT_EQ(got.blank, want.blank) << steps << " steps, darkness " << darkness;
+        EXPECT_EQ(got.filled, want.filled) << steps << " steps, darkness " << darkness;
+      }
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "paint_fixture.h"
 #include "platform/gfx/material.h"
+#include "platform/gfx/render_target.h"
 
 namespace paint_test {
 namespace {
@@ -83,6 +84,34 @@ TEST_F(UndoTest, HidingAndShowingThePanelDropsTheSnapshotsAndResetsTheTools) {
   EXPECT_EQ(dm().colorsMode(), tintora::ColorsMode::Glitter);
   EXPECT_EQ(stroke_->GetFloat("_PlayMode"), 0.f);
   EXPECT_EQ(dm().UndoCount(), 0);
+}
+
+// The storage of the next stroke's snapshot is made in a frame after the
+// picture opens, a stroke, an undo or a clear, never while a finger is on
+// the page, and a touch-down takes it instead of making its own.
+TEST_F(UndoTest, TheNextSnapshotIsMadeBetweenStrokesAndTakenByTheTouchDown) {
+  const tintora::PaintSurface& page = dm().surface();
+  EXPECT_TRUE(page.snapshotPrepared()) << "made after the opening";
+  const int live = platform::RenderTarget::LiveCount();
+  Down({10, 10});
+  EXPECT_FALSE(page.snapshotPrepared());
+  EXPECT_EQ(platform::RenderTarget::LiveCount(), live) << "the touch-down made no target";
+  Frames(5);
+  EXPECT_FALSE(page.snapshotPrepared()) << "not while the finger is down";
+  Up({10, 10});
+  Frames(4);
+  EXPECT_TRUE(page.snapshotPrepared());
+  Stroke(20);
+  dm().Undo();
+  Frames(4);
+  EXPECT_TRUE(page.snapshotPrepared()) << "after an undo";
+  dm().Clear();
+  EXPECT_FALSE(page.snapshotPrepared());
+  Frames(4);
+  EXPECT_TRUE(page.snapshotPrepared()) << "after a clear";
+  panel_->SetActive(false);
+  Frames(4);
+  EXPECT_FALSE(page.snapshotPrepared()) << "hiding the panel drops it with the snapshots";
 }
 
 }  // namespace

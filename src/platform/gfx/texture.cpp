@@ -1,6 +1,7 @@
 #include "platform/gfx/texture.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <future>
 #include <string>
@@ -121,6 +122,11 @@ void Texture::Prefetch() const {
 }
 
 bool Texture::decoding() const { return deferred_ && deferred_->pending.valid(); }
+bool Texture::decodeReady() const {
+  if (!deferred_) return true;
+  return deferred_->pending.valid() &&
+         deferred_->pending.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
 
 void Texture::Materialize() const {
   std::unique_ptr<DeferredDecode> deferred = std::move(deferred_);

@@ -88,6 +88,8 @@ class Texture final : public TextureSource {
   bool uploaded() const { return deferred_ == nullptr; }
   // Whether Prefetch started the decode of a deferred texture not uploaded yet.
   bool decoding() const;
+  // Whether a use now waits for no decode: uploaded, or its prefetch done.
+  bool decodeReady() const;
   // A copy of the function that makes a deferred texture's pixels, before or
   // after its upload, for a caller that wants them elsewhere (a smaller copy
   // made on a worker); it may run on any thread. Empty for a texture made
