@@ -122,6 +122,7 @@ void Texture::Prefetch() const {
 }
 
 bool Texture::decoding() const { return deferred_ && deferred_->pending.valid(); }
+
 bool Texture::decodeReady() const {
   if (!deferred_) return true;
   return deferred_->pending.valid() &&
