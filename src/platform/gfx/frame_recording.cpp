@@ -50,6 +50,10 @@ RectInt Union(const RectInt& a, const RectInt& b) {
 
 // How far back a draw looks for one to join.
 constexpr std::size_t kMergeLookBack = 256;
+// The joined draws whose bounds a command keeps one by one; past that it
+// keeps only their union. The union of a few scattered buttons covers the
+// space between them, where later draws would then seem to overlap them.
+constexpr std::size_t kMaxParts = 64;
 
 // The largest quad (pixels of its bounds, a 96-pixel square: a button's
 // icon) drawn in a batch. A software renderer runs every branch of the
@@ -78,8 +82,15 @@ FrameRecording::Command& FrameRecording::Next() {
   c.mesh = nullptr;
   c.slots = 0;
   c.bounded = false;
+  c.parts.clear();
   c.vertices.clear();
   return c;
+}
+
+bool FrameRecording::Touches(const Command& c, const RectInt& bounds) {
+  if (!Meet(c.bounds, bounds)) return false;
+  if (c.parts.empty()) return true;
+  return std::any_of(c.parts.begin(), c.parts.end(), [&](const RectInt& p) { return Meet(p, bounds); });
 }
 
 void FrameRecording::SetQuadBatching(unsigned quadProgram, const PassBinding& batch) {
@@ -147,7 +158,7 @@ FrameRecording::Command* FrameRecording::MergeTarget(const Target& target, const
     }
     // The draw may only move in front of draws into the same target whose
     // pixels it does not touch.
-    if (!bounds || c.kind != Kind::Stream || !c.bounded || !(c.target == target) || Meet(c.bounds, *bounds))
+    if (!bounds || c.kind != Kind::Stream || !c.bounded || !(c.target == target) || Touches(c, *bounds))
       return nullptr;
   }
   return nullptr;
@@ -164,8 +175,14 @@ void FrameRecording::AddStream(const Target& target, const std::optional<RectInt
     if (slot > 0)
       for (std::size_t i = at; i < into->vertices.size(); ++i) into->vertices[i].slot = static_cast<float>(slot);
     // What the joined draw may touch grows by the new one's pixels.
-    if (into->bounded && bounds) into->bounds = Union(into->bounds, *bounds);
-    else into->bounded = false;
+    if (into->bounded && bounds) {
+      if (into->parts.empty()) into->parts.push_back(into->bounds);
+      if (into->parts.size() < kMaxParts) into->parts.push_back(*bounds);
+      else into->parts.clear();  // from now on the union alone
+      into->bounds = Union(into->bounds, *bounds);
+    } else {
+      into->bounded = false;
+    }
     into->largest = std::max(into->largest, Pixels(bounds));
     return;
   }

@@ -96,7 +96,8 @@ class FrameRecording {
     int slots = 0;                       // Stream: textures of a batch draw (0: not one)
     std::int64_t largest = 0;            // Stream: pixels of its largest draw's bounds (unbounded: any)
     bool bounded = false;                // Stream: the pixels it may touch are known
-    RectInt bounds;
+    RectInt bounds;                      // Stream: all of them
+    std::vector<RectInt> parts;          // Stream: each joined draw's bounds (empty: only `bounds`)
     std::size_t first = 0;               // Stream: where its vertices begin in the upload
     const Mesh* mesh = nullptr;          // Mesh
     std::uint64_t meshVersion = 0;
@@ -108,6 +109,8 @@ class FrameRecording {
     bool operator==(const Command& o) const;
   };
   Command& Next();
+  // Whether `bounds` meets pixels that bounded stream draw `c` may touch.
+  static bool Touches(const Command& c, const RectInt& bounds);
   // The command recorded earlier that a draw of these values joins, or
   // nullptr; `slot` is set to the batch slot of a quad joining a batch
   // (-1: it joins as it is).

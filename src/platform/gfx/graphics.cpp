@@ -71,7 +71,28 @@ void Graphics::DrawQuad(const QuadDraw& q) {
   if (!m) return;
   const Vec2i size = RenderTarget::ActiveSize();
   if (size.x <= 0 || size.y <= 0) return;
-  const Rect& uv = q.uv;
+  // A quad that covers no pixel centre of the target (a panel parked just
+  // beyond the screen's edge) changes no pixel: it is not drawn.
+  float minX = q.corners[0].x, maxX = minX, minY = q.corners[0].y, maxY = minY;
+  for (const Vec2& c : q.corners) {
+    minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
+    minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
+  }
+  if (maxX < 0.5f || maxY < 0.5f || minX > static_cast<float>(size.x) - 0.5f ||
+      minY > static_cast<float>(size.y) - 0.5f)
+    return;
+  Rect uv = q.uv;
+  const TextureSource* texture = q.texture ? q.texture : &gc.whiteTexture();
+  // The engine's quads of UI images on the screen sample them from the
+  // shared atlas, so that quads of different images draw with one binding.
+  // Render targets (the paint layers) are drawn from the images themselves:
+  // the atlas's coordinates round elsewhere, and a sample may come out one
+  // step off.
+  if (SpriteAtlas* atlas = q.atlas && !q.material && !RenderTarget::Active() ? gc.spriteAtlas() : nullptr)
+    if (const std::optional<Rect> inAtlas = atlas->Find(*texture, uv)) {
+      uv = *inAtlas;
+      texture = atlas;
+    }
   const Vec2 uvs[4] = {{uv.x, uv.y}, {uv.x, uv.yMax()}, {uv.xMax(), uv.yMax()}, {uv.xMax(), uv.y}};
   StreamVertex v[6];
   static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
@@ -80,7 +101,7 @@ void Graphics::DrawQuad(const QuadDraw& q) {
     v[i] = {{q.corners[c].x, q.corners[c].y, 0}, uvs[c], q.color};
   }
   const Mat4 pixels = Mat4::Ortho(0, static_cast<float>(size.x), 0, static_cast<float>(size.y), -1, 1);
-  const Material::DrawContext ctx{pixels, Mat4::Identity(), q.texture ? q.texture : &gc.whiteTexture()};
+  const Material::DrawContext ctx{pixels, Mat4::Identity(), texture};
   std::optional<RectInt> scissor;
   if (q.scissor) {
     if (q.scissor->empty()) return;
@@ -103,6 +124,8 @@ void Graphics::DrawMesh(const Mesh& mesh, const Mat4& model, const Mat4& viewPro
     gc.DrawMesh(mesh, binding);
   }
 }
+
+void Graphics::SetSpriteAtlasOn(bool on) { GraphicsContext::Get().SetSpriteAtlasOn(on); }
 
 std::uint64_t Graphics::DrawCallCount() { return DrawCallTotal(); }
 std::uint64_t Graphics::ProgramSwitchCount() { return ProgramSwitchTotal(); }

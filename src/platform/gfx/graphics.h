@@ -31,6 +31,10 @@ struct QuadDraw {
   Material* material = nullptr;            // nullptr: the engine's alpha-blended quad material
   int pass = 0;
   std::optional<RectInt> scissor;          // only these pixels change
+  // The texture is a UI image (a sprite, a label) that may be drawn from the
+  // images' shared atlas (sprite_atlas.h) on the screen; false for pictures
+  // and textures made anew as the app runs.
+  bool atlas = false;
 };
 
 class Graphics {
@@ -55,6 +59,11 @@ class Graphics {
   // target, with one pass of the material (-1: every pass in order).
   static void DrawMesh(const Mesh& mesh, const Mat4& model, const Mat4& viewProjection, Material& material,
                        int pass = -1);
+
+  // Whether the engine's quads on the screen draw their images from the
+  // texture those images share (sprite_atlas.h; on unless turned off), for
+  // comparisons of the two.
+  static void SetSpriteAtlasOn(bool on);
 
   // GL draw calls made so far; tests take the difference around some work.
   static std::uint64_t DrawCallCount();

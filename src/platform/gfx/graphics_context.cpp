@@ -138,6 +138,7 @@ GraphicsContext::~GraphicsContext() {
   if (lastFrameDone_) glDeleteSync(static_cast<GLsync>(lastFrameDone_));
   RenderTarget::SetActive(nullptr);
   temporaries_.clear();
+  atlas_.reset();
   for (auto& b : builtins_) b.reset();
   glDeleteBuffers(1, &vbo_);
   glDeleteVertexArrays(1, &vao_);
@@ -152,6 +153,17 @@ Material* GraphicsContext::Builtin(BuiltinMaterial which) {
     builtins_[i] = Material::Load(names[i]);
   }
   return builtins_[i].get();
+}
+
+SpriteAtlas* GraphicsContext::spriteAtlas() {
+  if (!atlasOn_) return nullptr;
+  if (!atlas_) atlas_ = std::make_unique<SpriteAtlas>(*white_);
+  return atlas_.get();
+}
+
+void GraphicsContext::SetSpriteAtlasOn(bool on) {
+  atlasOn_ = on;
+  if (!on) atlas_.reset();
 }
 
 FrameRecording::Target GraphicsContext::ActiveTarget() const {
@@ -309,6 +321,13 @@ void GraphicsContext::SetUpQuadBatching() {
 
 void GraphicsContext::BeginRecording() {
   if (!batchingSet_) SetUpQuadBatching();
+  // The images the last frames drew on their own go into the atlas now,
+  // before this frame's draws are recorded (and may read them there).
+  if (atlas_ && atlas_->hasNoted())
+    atlas_->CopyNoted([this](TextureSourceId id) {
+      const TextureSource* source = TextureSource::Find(id);
+      return source ? ReadFramebufferOf(*source) : 0u;
+    });
   recording_.Begin();
 }
 

@@ -26,6 +26,7 @@
 #include "platform/gfx/frame_recording.h"
 #include "platform/gfx/material.h"
 #include "platform/gfx/render_target.h"
+#include "platform/gfx/sprite_atlas.h"
 #include "platform/gfx/texture.h"
 
 namespace platform {
@@ -50,6 +51,11 @@ class GraphicsContext {
   // An engine material from assets/shaders/engine; nullptr (logged once)
   // when its file is missing or broken.
   Material* Builtin(BuiltinMaterial which);
+  // The texture that the images of the screen's UI share (sprite_atlas.h),
+  // made on first use; nullptr while it is off.
+  SpriteAtlas* spriteAtlas();
+  // On (as made) or off: every image then draws from its own texture.
+  void SetSpriteAtlasOn(bool on);
 
   // Draws `count` vertices with one pass of a material into the active
   // target, within `scissor` (pixels of the framebuffer) when given.
@@ -119,6 +125,8 @@ class GraphicsContext {
   void* lastFrameDone_ = nullptr;
 
   std::unique_ptr<Texture> white_, black_, clear_;
+  std::unique_ptr<SpriteAtlas> atlas_;
+  bool atlasOn_ = true;
   std::unique_ptr<Material> builtins_[4];
   bool builtinTried_[4] = {false, false, false, false};
   bool batchingSet_ = false;

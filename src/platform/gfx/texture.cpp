@@ -180,6 +180,7 @@ void Texture::Upload(const void* rgba) {
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   if (mipmaps_) glGenerateMipmap(GL_TEXTURE_2D);
+  ++pixelVersion_;
   NoteContentChange();
 }
 
@@ -207,6 +208,7 @@ void Texture::AllocateStorage(const void* rgba) {
   }
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   if (rgba && mipmaps_) glGenerateMipmap(GL_TEXTURE_2D);
+  ++pixelVersion_;
   NoteContentChange();
 }
 
@@ -226,6 +228,7 @@ void Texture::AllocateLevels() {
   glBindTexture(GL_TEXTURE_2D, tex_);
   glTexStorage2D(GL_TEXTURE_2D, LevelCount(width_, height_), GL_RGBA8, width_, height_);
   immutable_ = true;
+  ++pixelVersion_;
   NoteContentChange();
 }
 
@@ -243,6 +246,7 @@ bool Texture::SetImage(const PixelImage& image, std::future<std::vector<PixelIma
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+  ++pixelVersion_;
   NoteContentChange();
   if (!mipmaps_) return true;
   const int count = LevelCount(width_, height_);

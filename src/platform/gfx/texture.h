@@ -143,6 +143,9 @@ class Texture final : public TextureSource {
   // for malformed files and images over the decoder's limits.
   bool LoadImage(std::span<const std::uint8_t> file);
 
+  // Counts the uploads of the texture's pixels: equal numbers, the same pixels.
+  std::uint64_t pixelVersion() const { return pixelVersion_; }
+
   // How many textures exist, for leak checks.
   static int LiveCount();
 
@@ -176,6 +179,7 @@ class Texture final : public TextureSource {
   // Set until a deferred texture is uploaded (glId() is const, as is a draw).
   mutable std::unique_ptr<DeferredDecode> deferred_;
   DecodeFn source_;  // Deferred's decode, kept after the upload (PixelSource)
+  std::uint64_t pixelVersion_ = 0;
 };
 
 }  // namespace platform

@@ -64,7 +64,7 @@ void Image::Paint(UiPainter& painter) {
                         : Rect{uv.x, uv.y + uv.height * a, uv.width, uv.height * (b - a)};
   painter.Quad({ToTarget(m, {part.x, part.y}), ToTarget(m, {part.x, part.yMax()}),
                 ToTarget(m, {part.xMax(), part.yMax()}), ToTarget(m, {part.xMax(), part.y})},
-               partUv, c, sprite.texture, material);
+               partUv, c, sprite.texture, material, true);
 }
 
 }  // namespace platform

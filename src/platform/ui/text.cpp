@@ -86,7 +86,7 @@ void Text::Paint(UiPainter& painter) {
   // Whole target pixels keep the glyphs sharp.
   const Vec2 snap{std::round(corners[0].x) - corners[0].x, std::round(corners[0].y) - corners[0].y};
   for (Vec2& p : corners) p = p + snap;
-  painter.Quad(corners, {0, 0, 1, 1}, drawColor(), texture_.get(), materialForRendering());
+  painter.Quad(corners, {0, 0, 1, 1}, drawColor(), texture_.get(), materialForRendering(), true);
 }
 
 }  // namespace platform

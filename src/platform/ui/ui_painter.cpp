@@ -8,9 +8,9 @@
 namespace platform {
 
 void UiPainter::Quad(const std::array<Vec2, 4>& corners, Rect uv, Color color, const TextureSource* texture,
-                     Material* material) {
+                     Material* material, bool image) {
   if (clippedAway() || color.a <= 0) return;
-  QuadDraw q{.corners = corners, .uv = uv, .color = color, .texture = texture, .material = material};
+  QuadDraw q{.corners = corners, .uv = uv, .color = color, .texture = texture, .material = material, .atlas = image};
   if (clip_) {
     // Whole pixels whose centres lie inside the clip.
     const int x0 = static_cast<int>(std::lround(clip_->x)), y0 = static_cast<int>(std::lround(clip_->y));

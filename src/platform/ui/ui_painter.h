@@ -22,8 +22,10 @@ class UiPainter {
 
   // One quad: corners bottom-left, top-left, top-right, bottom-right with
   // the matching corners of `uv`. A null texture draws plain colour.
+  // `image`: the texture is one of the UI's own images (a sprite, a label),
+  // which may be drawn from the images' shared atlas.
   void Quad(const std::array<Vec2, 4>& corners, Rect uv, Color color, const TextureSource* texture,
-            Material* material);
+            Material* material, bool image = false);
   int quadCount() const { return quads_; }
 
  private:
