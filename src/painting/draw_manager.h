@@ -473,8 +473,9 @@ class DrawManager : public platform::Component, public PaintControls {
     // Encoded and stored off the main loop.
     std::future<TextureStore::WorkerWrite> record;
     // The artwork read back, until the share panel shows it: its mip
-    // levels in the making, the texture made ahead for it (or none), and
-    // the frame that read it.
+    // levels in the making, the texture that shows it (the image uploaded,
+    // the levels not yet; none when it could not be made), and the frame
+    // that read it.
     struct Shown {
       std::shared_ptr<const platform::PixelImage> artwork;
       std::future<std::vector<platform::PixelImage>> levels;

@@ -8,9 +8,9 @@
 //
 // On the real clock the finish is spread over two frames, so that neither
 // holds the main loop for long: the frame of the finish button reads the
-// artwork back and starts the workers; the next one uploads it (its mip
-// levels made on a worker meanwhile) and draws the share panel for the
-// first time. The texture that shows the artwork, and the bytes it is made
+// artwork back, starts the workers and uploads the image; the next one
+// uploads its mip levels (made on a worker meanwhile) and draws the share
+// panel for the first time. The texture that shows the artwork, and the bytes it is made
 // in, are made ahead in a quiet frame (PrepareNextFinish), so no fresh
 // memory is touched then, and the texture's mip levels are made on a
 // worker instead of by the GL. With a fixed clock both steps happen in the
@@ -77,7 +77,13 @@ void DrawManager::Valide() {
       return outcome;
     });
   }
-  finish_.shown = Finish::Shown{artwork, std::move(levels), std::move(artworkTexture), CurrentFrame()};
+  // The image itself goes to the texture now, its levels below when the
+  // panel shows it.
+  std::shared_ptr<Texture> texture =
+      artworkTexture ? std::move(artworkTexture)
+                     : std::shared_ptr<Texture>(Texture::WithLevels({.width = artwork->width, .height = artwork->height}));
+  if (texture && !texture->SetBaseLevel(*artwork)) texture.reset();
+  finish_.shown = Finish::Shown{artwork, std::move(levels), std::move(texture), CurrentFrame()};
   // Nothing of an earlier outcome stays up meanwhile (a try again on the
   // panel).
   if (FinishedTitle) FinishedTitle->SetActive(false);
@@ -118,10 +124,12 @@ void DrawManager::ShowFinishedArtwork() {
   // The artwork finished before is from now on only drawn (as its picture's
   // thumbnail, or not at all): its CPU copy goes.
   if (ShareTexture_) ShareTexture_->DropPixels();
-  if (shown.texture && shown.texture->SetImage(*shown.artwork, std::move(shown.levels)))
+  if (shown.texture) {
+    shown.texture->SetLevelsBelow(shown.levels.get());
     ShareTexture_ = std::move(shown.texture);
-  else
+  } else {
     ShareTexture_ = Texture::FromImage(*shown.artwork, std::move(shown.levels));
+  }
   if (ShareRawimage) ShareRawimage->texture = ShareTexture_.get();
   // Until the record is stored the panel shows the picture and says nothing
   // of keeping it.
