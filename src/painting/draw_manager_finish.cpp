@@ -10,11 +10,11 @@
 // holds the main loop for long: the frame of the finish button reads the
 // artwork back, starts the workers and uploads the image; the next one
 // uploads its mip levels (made on a worker meanwhile) and draws the share
-// panel for the first time. The texture that shows the artwork, and the bytes it is made
-// in, are made ahead in a quiet frame (PrepareNextFinish), so no fresh
-// memory is touched then, and the texture's mip levels are made on a
-// worker instead of by the GL. With a fixed clock both steps happen in the
-// finish's own call.
+// panel for the first time. With a fixed clock both steps happen in the
+// finish's own call. The texture that shows the artwork, and the bytes it
+// is made in, are made ahead in a quiet frame (PrepareNextFinish), so no
+// fresh memory is touched then, and the texture's mip levels are made on a
+// worker instead of by the GL.
 //
 // When the store cannot write it (a full disk, a read-only data folder)
 // the share panel says that the picture was not kept and offers to try
