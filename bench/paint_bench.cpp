@@ -19,12 +19,13 @@
 //                with the fill tool
 //   finishing    the finish button on the real clock: the longest frame
 //                from the finger's lift until the panel says the picture was
-//                kept (the one that renders and reads back the artwork;
-//                encoding and storing run on worker threads), and the time
-//                from the start of the frame that finishes (the one in which
-//                the share panel shows) until the new record is in the
-//                store, as the main thread reads it; held against libpng's
-//                default-level encode of the same artwork
+//                kept (reading the artwork back, showing it on the share
+//                panel; encoding and storing run on worker threads), and
+//                the time from the start of the frame that finishes (the
+//                one in which the finish button's click runs: it reads the
+//                artwork back and starts the encode) until the new record
+//                is in the store, as the main thread reads it; held against
+//                libpng's default-level encode of the same artwork
 //   UI frame     a frame of the paint screen while its top bar slides: GL
 //                draw calls, held against the number of UI elements it draws,
 //                and the whole frame's time
@@ -44,6 +45,7 @@
 #include "app_scene.h"
 #include "compare.h"
 #include "libpng_encode.h"
+#include "painting/animated_button.h"
 #include "platform/gfx/graphics.h"
 #include "platform/gfx/render_target.h"
 #include "platform/store/base64.h"
@@ -150,7 +152,7 @@ void BM_LayerBlit(benchmark::State& state) {
 
 struct Finishing {
   double held = 0;     // the longest frame from the lift until the picture shows as kept
-  double durable = 0;  // from the start of the longest frame before the record is stored until then
+  double durable = 0;  // from the start of the frame in which the finish's click runs until the record is stored
 };
 
 // One finish: a fill of the background in one of two colours (so that each
@@ -178,6 +180,11 @@ Finishing FinishOnce(int colour) {
   app.Touch(Kind::Down, at);
   app.Frame();
   app.Touch(Kind::Up, at);
+  // The frame in which the button's click action runs is the finish's own.
+  auto* button = app.Find(finish)->GetComponent<tintora::AnimatedButton>();
+  if (!button) bench::Fail("the finish button is not an AnimatedButton");
+  bool clicked = false;
+  const auto listener = button->onClick().AddListener([&] { clicked = true; });
   // The finish ends when the share panel says the picture was kept (the
   // thumbnail changes in the same frame); its frames until then count.
   platform::SceneObject* kept = app.Find("Canvas/SharePanel/Card/Title");
@@ -185,8 +192,8 @@ Finishing FinishOnce(int colour) {
   platform::SceneObject* panel = app.Find("Canvas/SharePanel");
   if (!panel) bench::Fail("there is no share panel");
   Finishing f;
-  // The start of the frame in which the panel shows: the finish's own
-  // frame, where the record's encode starts.
+  // The start of the frame in which the finish button's click runs: the
+  // finish's own frame, where the record's encode starts.
   std::optional<bench::Clock::time_point> finishStart;
   bool durable = false;
   for (int i = 0; i < 6000; ++i) {
@@ -195,13 +202,15 @@ Finishing FinishOnce(int colour) {
     app.Frame();
     const double ms = bench::Ms(bench::Clock::now() - t0);
     f.held = std::max(f.held, ms);
-    if (!finishStart && panel->activeSelf()) finishStart = t0;
+    if (!finishStart && clicked) finishStart = t0;
     if (!durable && app.store().FindString(key) != before) {
-      if (!finishStart) bench::Fail("the record changed before the share panel showed");
+      if (!finishStart) bench::Fail("the record changed before the finish button's click");
       f.durable = bench::Ms(bench::Clock::now() - *finishStart);
       durable = true;
     }
     if (durable && kept->activeSelf()) {
+      if (!panel->activeSelf()) bench::Fail("the picture shows as kept without the share panel");
+      button->onClick().RemoveListener(listener);
       clock.SetFixedStep(step);
       app.Tap("Canvas/SharePanel/Card/Close");
       g->Settle();

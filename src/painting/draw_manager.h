@@ -216,10 +216,11 @@ class DrawManager : public platform::Component, public PaintControls {
   void Redo();
   // Restores the blank picture and drops every snapshot (the trash button).
   void Clear();
-  // Renders the finished artwork and shows it on the share panel at once;
-  // the record is encoded off the main loop and stored when it is ready,
-  // and only then does the panel say whether the picture was kept (with a
-  // fixed clock, as in tests and scripted runs, all of it happens here).
+  // Renders the finished artwork and shows it on the share panel from the
+  // next frame on; the record is encoded off the main loop and stored when
+  // it is ready, and only then does the panel say whether the picture was
+  // kept (with a fixed clock, as in tests and scripted runs, all of it
+  // happens here).
   void Valide();
   // A finished artwork is still being encoded and stored.
   bool finishing() const { return finish_.record.valid(); }
@@ -471,6 +472,11 @@ class DrawManager : public platform::Component, public PaintControls {
   // and stored (waiting for it with `wait`), then shows whether it was kept.
   void StoreFinished(bool wait);
   void EndFinish(bool kept);
+  // Uploads the artwork read back by the finish under way and shows it on
+  // the share panel, when that has not happened yet.
+  void ShowFinishedArtwork();
+  // The engine's frame number (0 without an engine).
+  static std::int64_t CurrentFrame();
   // Makes the texture and the bytes the next finish fills
   // (NextShareTexture_, NextArtworkBytes_), in a frame without a finger on
   // the page; again later while one is down.
@@ -489,6 +495,17 @@ class DrawManager : public platform::Component, public PaintControls {
     bool timelapse = false;  // its strokes tell the whole story from blank
     // Encoded and stored off the main loop.
     std::future<TextureStore::WorkerWrite> record;
+    // The artwork read back, until the share panel shows it: its mip
+    // levels in the making, the texture that shows it (the image uploaded,
+    // the levels not yet; none when it could not be made), and the frame
+    // that read it.
+    struct Shown {
+      std::shared_ptr<const platform::PixelImage> artwork;
+      std::future<std::vector<platform::PixelImage>> levels;
+      std::shared_ptr<platform::Texture> texture;
+      std::int64_t frame = 0;
+    };
+    std::optional<Shown> shown;
   };
   Finish finish_;
 };

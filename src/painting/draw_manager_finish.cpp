@@ -6,10 +6,14 @@
 // and the catalogue thumbnail change: nothing is shown as kept before it
 // is.
 //
-// The finish's own frame holds the main loop for little more than the two
-// read-backs: the texture that shows the artwork, and the bytes it is made
-// in, are made ahead in a quiet frame (PrepareNextFinish), so no fresh
-// memory is touched then, and the texture's mip levels are made on a
+// On the real clock the finish is spread over two frames, so that neither
+// holds the main loop for long: the frame of the finish button reads the
+// artwork back, starts the workers and uploads the image; the next one
+// uploads its mip levels (made on a worker meanwhile) and draws the share
+// panel for the first time. With a fixed clock both steps happen in the
+// finish's own call. The texture that shows the artwork, and the bytes it
+// is made in, are made ahead in a quiet frame (PrepareNextFinish), so no
+// fresh memory is touched then, and the texture's mip levels are made on a
 // worker instead of by the GL.
 //
 // When the store cannot write it (a full disk, a read-only data folder)
@@ -73,33 +77,75 @@ void DrawManager::Valide() {
       return outcome;
     });
   }
-  // The artwork finished before is from now on only drawn (as its picture's
-  // thumbnail, or not at all): its CPU copy goes.
-  if (ShareTexture_) ShareTexture_->DropPixels();
-  if (artworkTexture && artworkTexture->SetImage(*artwork, std::move(levels)))
-    ShareTexture_ = std::move(artworkTexture);
-  else
-    ShareTexture_ = Texture::FromImage(*artwork, std::move(levels));
-  if (ShareRawimage) ShareRawimage->texture = ShareTexture_.get();
-  // Until the record is stored the panel shows the picture and says nothing
-  // of keeping it.
+  // The image itself goes to the texture now, its levels below when the
+  // panel shows it.
+  std::shared_ptr<Texture> texture =
+      artworkTexture ? std::move(artworkTexture)
+                     : std::shared_ptr<Texture>(Texture::WithLevels({.width = artwork->width, .height = artwork->height}));
+  if (texture && !texture->SetBaseLevel(*artwork)) texture.reset();
+  finish_.shown = Finish::Shown{artwork, std::move(levels), std::move(texture), CurrentFrame()};
+  // Nothing of an earlier outcome stays up meanwhile (a try again on the
+  // panel).
   if (FinishedTitle) FinishedTitle->SetActive(false);
   if (NotKeptNotice) NotKeptNotice->SetActive(false);
   if (TimelapseControls) TimelapseControls->SetActive(false);
-  if (SharePanel) SharePanel->SetActive(true);
 
   if (!finish_.key) {
     // Nowhere to store it (no main flow): nothing can fail to be kept.
+    ShowFinishedArtwork();
     EndFinish(true);
     return;
   }
   // A fixed clock steps frames without waiting for real time: the finish
   // completes within this call, so that a scripted run sees the same frames
   // every time.
-  if (platform::Engine::Exists() && platform::Engine::Current().clock().fixedStep()) StoreFinished(true);
+  if (!platform::Engine::Exists()) {
+    ShowFinishedArtwork();
+    return;
+  }
+  if (platform::Engine::Current().clock().fixedStep()) {
+    StoreFinished(true);
+    return;
+  }
+  // The panel shows in the next frame, which comes at once.
+  platform::Engine::Current().RequestFrame();
+}
+
+std::int64_t DrawManager::CurrentFrame() {
+  return platform::Engine::Exists() ? platform::Engine::Current().clock().frameCount() : 0;
+}
+
+void DrawManager::ShowFinishedArtwork() {
+  if (!finish_.shown) return;
+  Finish::Shown shown = std::move(*finish_.shown);
+  finish_.shown.reset();
+  // Going with the scene: the panel may be gone already.
+  if (object().destroying()) return;
+  // The artwork finished before is from now on only drawn (as its picture's
+  // thumbnail, or not at all): its CPU copy goes.
+  if (ShareTexture_) ShareTexture_->DropPixels();
+  if (shown.texture) {
+    shown.texture->SetLevelsBelow(shown.levels.get());
+    ShareTexture_ = std::move(shown.texture);
+  } else {
+    ShareTexture_ = Texture::FromImage(*shown.artwork, std::move(shown.levels));
+  }
+  if (ShareRawimage) ShareRawimage->texture = ShareTexture_.get();
+  // Until the record is stored the panel shows the picture and says nothing
+  // of keeping it.
+  if (SharePanel) SharePanel->SetActive(true);
 }
 
 void DrawManager::StoreFinished(bool wait) {
+  // The panel shows the artwork before it says anything of keeping it; not
+  // in the frame that read it back, unless this waits.
+  if (finish_.shown) {
+    if (!wait && finish_.shown->frame == CurrentFrame()) {
+      if (platform::Engine::Exists()) platform::Engine::Current().RequestFrame();
+      return;
+    }
+    ShowFinishedArtwork();
+  }
   if (!finish_.record.valid()) return;
   if (!wait && finish_.record.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
     // The panel shows the outcome once the record is stored: the next frame looks again.

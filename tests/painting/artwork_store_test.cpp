@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -90,9 +91,11 @@ long PeakRssKb() {
 class ArtworkStoreTest : public PaintTest {};
 
 // On the real clock the record is encoded off the main loop: the finished
-// picture shows at once, but the panel says it was kept, the sound plays and
-// the thumbnail changes only once the record is in the store; leaving the
-// paint screen meanwhile still stores it.
+// picture shows in the frame after the finish (the finish's own frame only
+// reads it back), but the panel says it was kept, the sound plays and the
+// thumbnail changes only once the record is in the store; leaving the paint
+// screen meanwhile, even in the finish's own frame, still shows and stores
+// it. The panel shows the artwork that is stored.
 TEST_F(ArtworkStoreTest, OnTheRealClockNothingIsShownAsKeptBeforeItIs) {
   platform::SceneObject& thumb = scene().CreateObject("Thumbnail");
   game_->Select(5, &thumb.AddComponent<platform::RawImage>());
@@ -115,22 +118,31 @@ TEST_F(ArtworkStoreTest, OnTheRealClockNothingIsShownAsKeptBeforeItIs) {
     ClearSounds();
     dm().Valide();
     ASSERT_TRUE(dm().finishing());
-    EXPECT_TRUE(sharePanel.activeSelf());
-    EXPECT_FALSE(title.activeSelf()) << "not kept yet";
-    EXPECT_TRUE(sounds().empty());
+    EXPECT_FALSE(sharePanel.activeSelf()) << "shown from the next frame";
     if (leave) {
       panel_->SetActive(false);
       EXPECT_FALSE(dm().finishing());
+      EXPECT_TRUE(sharePanel.activeSelf()) << "shown on the way out";
       EXPECT_TRUE(store_->FindString("image_5")) << "stored on the way out";
       panel_->SetActive(true);
       dm().Play();
+      sharePanel.SetActive(false);
       continue;
     }
+    Frames(1);
+    EXPECT_TRUE(sharePanel.activeSelf());
+    EXPECT_FALSE(title.activeSelf()) << "not kept yet";
+    EXPECT_TRUE(sounds().empty());
     EXPECT_EQ(thumbnail.texture, nullptr);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (dm().finishing() && std::chrono::steady_clock::now() < until) Frames(1);
     ASSERT_FALSE(dm().finishing());
-    EXPECT_TRUE(store_->FindString("image_5"));
+    const auto record = store_->FindString("image_5");
+    const auto png = record ? platform::Base64Decode(*record) : std::nullopt;
+    const auto stored = png ? platform::DecodePng(*png) : std::nullopt;
+    ASSERT_TRUE(stored);
+    const auto shown = dm().ShareTexture()->bytes();
+    EXPECT_TRUE(std::equal(shown.begin(), shown.end(), stored->rgba.begin(), stored->rgba.end()));
     EXPECT_TRUE(title.activeSelf());
     EXPECT_EQ(sounds(), (std::vector<std::string>{"share_your_art"}));
     EXPECT_NE(thumbnail.texture, nullptr);

@@ -233,6 +233,12 @@ void Texture::AllocateLevels() {
 }
 
 bool Texture::SetImage(const PixelImage& image, std::future<std::vector<PixelImage>> levels) {
+  if (!SetBaseLevel(image)) return false;
+  if (mipmaps_) SetLevelsBelow(levels.valid() ? levels.get() : std::vector<PixelImage>{});
+  return true;
+}
+
+bool Texture::SetBaseLevel(const PixelImage& image) {
   const std::size_t texels = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
   if (deferred_ || image.width != width_ || image.height != height_ || image.rgba.size() != texels * 4) {
     log::Warn("gfx.pixel_count", "Texture::SetImage: a " + std::to_string(image.width) + "x" +
@@ -248,9 +254,12 @@ bool Texture::SetImage(const PixelImage& image, std::future<std::vector<PixelIma
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
   ++pixelVersion_;
   NoteContentChange();
-  if (!mipmaps_) return true;
+  return true;
+}
+
+void Texture::SetLevelsBelow(const std::vector<PixelImage>& below) {
+  if (!mipmaps_ || deferred_) return;
   const int count = LevelCount(width_, height_);
-  const std::vector<PixelImage> below = levels.valid() ? levels.get() : std::vector<PixelImage>{};
   bool fit = static_cast<int>(below.size()) == count - 1;
   for (int level = 1, w = width_, h = height_; fit && level < count; ++level) {
     w = std::max(1, w / 2);
@@ -259,19 +268,22 @@ bool Texture::SetImage(const PixelImage& image, std::future<std::vector<PixelIma
     fit = one.width == w && one.height == h &&
           one.rgba.size() == static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
   }
+  glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, tex_);
+  NoteContentChange();
   if (!fit) {
     log::Warn("gfx.mip_levels", std::to_string(below.size()) + " mip levels given for a " + std::to_string(width_) +
                                     "x" + std::to_string(height_) + " texture, which has " +
                                     std::to_string(count - 1) + "; the GL makes them");
     glGenerateMipmap(GL_TEXTURE_2D);
-    return true;
+    return;
   }
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   for (int level = 1; level < count; ++level) {
     const PixelImage& one = below[static_cast<std::size_t>(level - 1)];
     glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, one.width, one.height, GL_RGBA, GL_UNSIGNED_BYTE, one.rgba.data());
   }
-  return true;
 }
 
 void Texture::SamplingChanged() {

@@ -128,6 +128,13 @@ class Texture final : public TextureSource {
   // warning "gfx.pixel_count", for an image of another size; on a texture
   // without mip levels only the image is taken.
   bool SetImage(const PixelImage& image, std::future<std::vector<PixelImage>> levels);
+  // SetImage in two steps, for a caller that spreads them over frames: the
+  // image alone (the texture is not whole until its levels follow; false as
+  // SetImage)...
+  bool SetBaseLevel(const PixelImage& image);
+  // ...then the levels below it (as SetImage takes them; nothing on a
+  // texture without mip levels).
+  void SetLevelsBelow(const std::vector<PixelImage>& below);
 
   // Copies `source` (pixels of the active render target, or of the screen
   // when none is active) into the CPU pixels with its lower-left corner at

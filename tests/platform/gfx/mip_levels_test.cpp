@@ -164,8 +164,9 @@ TEST_F(MipLevelsTest, ATextureGivenLevelsLoadsAnImageOfAnotherSize) {
 }
 
 // A texture made ahead holds transparent pixels until SetImage fills it
-// (again and again) with an image of its size and that image's levels; an
-// image of another size is refused and changes nothing.
+// (again and again) with an image of its size and that image's levels, in
+// one call or in its two steps; an image of another size is refused and
+// changes nothing.
 TEST_F(MipLevelsTest, ATextureMadeAheadTakesImagesOfItsSize) {
   using namespace gfx_test;
   auto tex = Texture::WithLevels({.width = 16, .height = 8, .filter = platform::FilterMode::Point});
@@ -173,10 +174,15 @@ TEST_F(MipLevelsTest, ATextureMadeAheadTakesImagesOfItsSize) {
   EXPECT_TRUE(tex->hasMipmaps());
   EXPECT_TRUE(std::all_of(tex->bytes().begin(), tex->bytes().end(), [](std::uint8_t b) { return b == 0; }));
   auto rt = platform::RenderTarget::Create({.width = 1, .height = 1});
-  for (const unsigned seed : {6u, 7u}) {
+  for (const unsigned seed : {6u, 7u, 9u}) {
     const PixelImage image = Noise(16, 8, seed);
     const PixelImage smallest = platform::MipLevelsBelow(image).back();
-    ASSERT_TRUE(tex->SetImage(image, std::async(std::launch::async, [&] { return platform::MipLevelsBelow(image); })));
+    if (seed == 9) {
+      ASSERT_TRUE(tex->SetBaseLevel(image));
+      tex->SetLevelsBelow(platform::MipLevelsBelow(image));
+    } else {
+      ASSERT_TRUE(tex->SetImage(image, std::async(std::launch::async, [&] { return platform::MipLevelsBelow(image); })));
+    }
     EXPECT_TRUE(std::equal(image.rgba.begin(), image.rgba.end(), tex->bytes().begin())) << seed;
     platform::Graphics::Blit(*tex, rt.get());
     EXPECT_EQ(ReadBack(*rt)[0], (Color32{smallest.rgba[0], smallest.rgba[1], smallest.rgba[2], smallest.rgba[3]}))
@@ -185,6 +191,7 @@ TEST_F(MipLevelsTest, ATextureMadeAheadTakesImagesOfItsSize) {
   const std::vector<std::uint8_t> before(tex->bytes().begin(), tex->bytes().end());
   platform::log::Capture capture;
   EXPECT_FALSE(tex->SetImage(Noise(8, 16, 8), {}));
+  EXPECT_FALSE(tex->SetBaseLevel(Noise(8, 16, 8)));
   EXPECT_TRUE(capture.Has("gfx.pixel_count"));
   EXPECT_TRUE(std::equal(before.begin(), before.end(), tex->bytes().begin()));
   EXPECT_EQ(Texture::WithLevels({.width = 0, .height = 8}), nullptr);
