@@ -89,8 +89,12 @@ void WritesFailThenRecover(const fs::path& file, const Fault& fault) {
   auto store = PreferenceStore::Open(file);
   ASSERT_TRUE(store);
   ASSERT_TRUE(WriteEverything(*store, 1));
-  // The write-ahead log starts empty, so every later write needs new space.
   ASSERT_TRUE(store->Save());
+  // Opened again, the store starts with no write-ahead log (the last
+  // connection's close removes it), so every later write needs new space.
+  store.reset();
+  store = PreferenceStore::Open(file);
+  ASSERT_TRUE(store);
 
   fault.start();
   {
