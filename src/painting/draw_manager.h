@@ -477,6 +477,9 @@ class DrawManager : public platform::Component, public PaintControls {
   void ShowFinishedArtwork();
   // The engine's frame number (0 without an engine).
   static std::int64_t CurrentFrame();
+  // Whether a finger (or the mouse button) is down now: a frame that
+  // carries a stroke is not the one to pay for work made ahead.
+  static bool FingerDown();
   // Makes the texture and the bytes the next finish fills
   // (NextShareTexture_, NextArtworkBytes_), in a frame without a finger on
   // the page; again later while one is down.

@@ -115,6 +115,10 @@ std::int64_t DrawManager::CurrentFrame() {
   return platform::Engine::Exists() ? platform::Engine::Current().clock().frameCount() : 0;
 }
 
+bool DrawManager::FingerDown() {
+  return platform::Engine::Exists() && platform::Engine::Current().input().GetMouseButton(0);
+}
+
 void DrawManager::ShowFinishedArtwork() {
   if (!finish_.shown) return;
   Finish::Shown shown = std::move(*finish_.shown);
@@ -189,8 +193,7 @@ bool DrawManager::NextFinishPrepared() const {
 void DrawManager::PrepareNextFinish() {
   const platform::RenderTarget* page = surface_.paintLayer();
   if (!page || object().destroying() || NextFinishPrepared()) return;
-  // A frame that carries a stroke is not the one to pay for it.
-  if (platform::Engine::Exists() && platform::Engine::Current().input().GetMouseButton(0)) {
+  if (FingerDown()) {
     Invoke("PrepareNextFinish", kPrepareFinishRetry, [this] { PrepareNextFinish(); });
     return;
   }

@@ -61,8 +61,7 @@ void DrawManager::KeepSnapshotReady() {
 
 void DrawManager::PrepareSnapshot() {
   if (object().destroying()) return;
-  // A frame that carries a stroke is not the one to pay for it.
-  if (platform::Engine::Exists() && platform::Engine::Current().input().GetMouseButton(0)) {
+  if (FingerDown()) {
     KeepSnapshotReady();
     return;
   }
