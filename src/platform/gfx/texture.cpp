@@ -180,8 +180,7 @@ void Texture::Upload(const void* rgba) {
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   if (mipmaps_) glGenerateMipmap(GL_TEXTURE_2D);
-  ++pixelVersion_;
-  NoteContentChange();
+  PixelsChanged();
 }
 
 Texture::~Texture() {
@@ -208,8 +207,7 @@ void Texture::AllocateStorage(const void* rgba) {
   }
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   if (rgba && mipmaps_) glGenerateMipmap(GL_TEXTURE_2D);
-  ++pixelVersion_;
-  NoteContentChange();
+  PixelsChanged();
 }
 
 namespace {
@@ -228,8 +226,7 @@ void Texture::AllocateLevels() {
   glBindTexture(GL_TEXTURE_2D, tex_);
   glTexStorage2D(GL_TEXTURE_2D, LevelCount(width_, height_), GL_RGBA8, width_, height_);
   immutable_ = true;
-  ++pixelVersion_;
-  NoteContentChange();
+  PixelsChanged();
 }
 
 bool Texture::SetImage(const PixelImage& image, std::future<std::vector<PixelImage>> levels) {
@@ -252,8 +249,7 @@ bool Texture::SetBaseLevel(const PixelImage& image) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
-  ++pixelVersion_;
-  NoteContentChange();
+  PixelsChanged();
   return true;
 }
 
@@ -284,6 +280,11 @@ void Texture::SetLevelsBelow(const std::vector<PixelImage>& below) {
     const PixelImage& one = below[static_cast<std::size_t>(level - 1)];
     glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, one.width, one.height, GL_RGBA, GL_UNSIGNED_BYTE, one.rgba.data());
   }
+}
+
+void Texture::PixelsChanged() {
+  ++pixelVersion_;
+  NoteContentChange();
 }
 
 void Texture::SamplingChanged() {

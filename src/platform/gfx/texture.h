@@ -177,6 +177,9 @@ class Texture final : public TextureSource {
   // Makes immutable storage for every level (contents undefined).
   void AllocateLevels();
   void SamplingChanged() override;
+  // Every change of the pixels: a new pixelVersion, and frames that draw the
+  // texture are drawn again.
+  void PixelsChanged();
 
   unsigned tex_ = 0;
   // Storage made by glTexStorage2D: it cannot be made again under the same
