@@ -46,10 +46,12 @@ TextureStore::WorkerWrite TextureStore::EncodeAndWriteFromWorker(platform::Prefe
   const std::optional<std::string> record = EncodeArtworkRecord(image, extras);
   if (!record) return WorkerWrite::NotEncoded;
   if (!store) return WorkerWrite::NotStored;
-  const std::unique_ptr<platform::PreferenceStore> connection = store->OpenAnotherConnection();
-  if (!connection || !connection->SetString(tag, *record)) return WorkerWrite::NotStored;
-  connection->Save();
-  return WorkerWrite::Stored;
+  bool stored = false;
+  store->WithWorkerConnection([&](platform::PreferenceStore& connection) {
+    stored = connection.SetString(tag, *record);
+    if (stored) connection.Save();
+  });
+  return stored ? WorkerWrite::Stored : WorkerWrite::NotStored;
 }
 
 bool TextureStore::Delete(std::string_view tag) { return g_store && g_store->DeleteKey(tag); }

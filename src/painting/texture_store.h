@@ -44,7 +44,7 @@ class TextureStore {
   enum class WorkerWrite { Stored, NotEncoded, NotStored };
   // Encodes `image` with `extras` and stores the record under `tag` in
   // `store`, as WriteRecord does, but on the calling worker thread through
-  // a connection of its own (PreferenceStore::OpenAnotherConnection), so
+  // the store's worker connection (PreferenceStore::WithWorkerConnection), so
   // that neither the encode nor the durable write holds up the main loop.
   // NotStored without a store. Stored once the record is durable.
   static WorkerWrite EncodeAndWriteFromWorker(platform::PreferenceStore* store, const std::string& tag,

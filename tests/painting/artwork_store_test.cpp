@@ -12,7 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <thread>
 
 #include "paint_fixture.h"
 #include "painting/texture_store.h"
@@ -116,8 +118,21 @@ TEST_F(ArtworkStoreTest, OnTheRealClockNothingIsShownAsKeptBeforeItIs) {
     SCOPED_TRACE(leave ? "leaving at once" : "staying");
     store_->DeleteKey("image_5");
     ClearSounds();
+    // Staying, the record's write is held up (its connection taken by
+    // another thread) until the frames have shown the panel.
+    std::promise<void> holding, release;
+    std::thread holder;
+    if (!leave) {
+      holder = std::thread([&] {
+        store_->WithWorkerConnection([&](platform::PreferenceStore&) {
+          holding.set_value();
+          release.get_future().wait();
+        });
+      });
+      holding.get_future().wait();
+    }
     dm().Valide();
-    ASSERT_TRUE(dm().finishing());
+    EXPECT_TRUE(dm().finishing());
     EXPECT_FALSE(sharePanel.activeSelf()) << "shown from the next frame";
     if (leave) {
       panel_->SetActive(false);
@@ -129,11 +144,14 @@ TEST_F(ArtworkStoreTest, OnTheRealClockNothingIsShownAsKeptBeforeItIs) {
       sharePanel.SetActive(false);
       continue;
     }
-    Frames(1);
+    Frames(3);
     EXPECT_TRUE(sharePanel.activeSelf());
     EXPECT_FALSE(title.activeSelf()) << "not kept yet";
     EXPECT_TRUE(sounds().empty());
     EXPECT_EQ(thumbnail.texture, nullptr);
+    EXPECT_FALSE(store_->FindString("image_5"));
+    release.set_value();
+    holder.join();
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (dm().finishing() && std::chrono::steady_clock::now() < until) Frames(1);
     ASSERT_FALSE(dm().finishing());

@@ -29,14 +29,15 @@
 //
 // A store object is one SQLite connection and is used by one thread at a
 // time (the main thread, for the app's store). A worker thread that writes
-// (a finished picture's record) opens a connection of its own with
-// OpenAnotherConnection: the two see each other's committed values, the
+// (a finished picture's record) uses a connection of its own
+// (WithWorkerConnection, or OpenAnotherConnection): the two see each other's committed values, the
 // main thread goes on reading while the worker's transaction runs, and two
 // writers take turns (each waiting up to a second for the other).
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -95,8 +96,19 @@ class PreferenceStore {
   // change after Open.
   std::unique_ptr<PreferenceStore> OpenAnotherConnection() const;
 
+  // Runs `use` on the calling thread with this store's worker connection:
+  // one OpenAnotherConnection, made on first use and kept until this store
+  // closes, so that a worker's large writes (a record after each finish)
+  // skip the opening and the schema read, and find the pages of the value
+  // they replace still cached. One caller at a time; others wait. False,
+  // without calling `use`, when the connection cannot be opened (the next
+  // call tries again). May be called from any thread while this store is in
+  // use.
+  bool WithWorkerConnection(const std::function<void(PreferenceStore&)>& use);
+
  private:
   struct Statements;
+  struct WorkerSlot;
   PreferenceStore(std::filesystem::path file, sqlite3* db, bool immutable);
 
   bool Write(sqlite3_stmt* statement, std::string_view key, const char* what);
@@ -107,6 +119,7 @@ class PreferenceStore {
   sqlite3* db_ = nullptr;
   bool immutable_ = false;  // opened read-only: nothing can change the file
   std::unique_ptr<Statements> statements_;
+  std::unique_ptr<WorkerSlot> worker_;
 };
 
 }  // namespace platform

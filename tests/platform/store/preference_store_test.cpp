@@ -100,6 +100,80 @@ TEST_F(PreferenceStoreTest, AnotherConnectionWritesFromAWorkerThread) {
   EXPECT_EQ(store->GetInt("reads"), written);
 }
 
+// Two workers share the store's kept worker connection, one at a time:
+// every write of both lands, the main connection sees them, and they are
+// there after the store closes and opens again.
+TEST_F(PreferenceStoreTest, WorkersTakeTurnsOnTheKeptWorkerConnection) {
+  auto store = Open();
+  ASSERT_TRUE(store);
+  const std::string big(1 << 20, 'w');
+  auto writes = [&](const std::string& key) {
+    for (int i = 0; i < 6; ++i) {
+      bool stored = false;
+      EXPECT_TRUE(store->WithWorkerConnection([&](PreferenceStore& connection) {
+        stored = connection.SetString(key, big + std::to_string(i)) && connection.Save();
+      }));
+      EXPECT_TRUE(stored);
+    }
+  };
+  std::thread a(writes, "image_1"), b(writes, "image_2");
+  a.join();
+  b.join();
+  EXPECT_EQ(store->FindString("image_1"), big + "5");
+  EXPECT_EQ(store->FindString("image_2"), big + "5");
+  store.reset();
+  store = Open();
+  EXPECT_EQ(store->FindString("image_1"), big + "5");
+  EXPECT_EQ(store->FindString("image_2"), big + "5");
+}
+
+// A new store's file has large pages (a record of megabytes spans few of
+// them); a file made with SQLite's default pages keeps them, and its values.
+TEST_F(PreferenceStoreTest, NewFilesHaveLargePagesOldFilesKeepTheirs) {
+  auto pageSize = [](const fs::path& file) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &s, nullptr);
+    const int size = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : 0;
+    sqlite3_finalize(s);
+    sqlite3_close_v2(db);
+    return size;
+  };
+  {
+    auto s = Open();
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(s->SetString("image_0", "new"));
+  }
+  EXPECT_EQ(pageSize(file_), 65536);
+
+  const fs::path old = dir_ / "old.db";
+  {
+    auto s = PreferenceStore::Open(old);
+    ASSERT_TRUE(s);
+  }
+  {
+    // Rewrite it as a file of 4 KB pages, as an earlier version made it.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(old.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA journal_mode=DELETE; PRAGMA page_size=4096; VACUUM; PRAGMA journal_mode=WAL;"
+                           "INSERT INTO prefs VALUES('image_0', 'old');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close_v2(db);
+  }
+  ASSERT_EQ(pageSize(old), 4096);
+  {
+    auto s = PreferenceStore::Open(old);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->GetString("image_0"), "old");
+    EXPECT_TRUE(s->SetString("image_0", std::string(1 << 20, 'o')));
+  }
+  EXPECT_EQ(pageSize(old), 4096);
+  EXPECT_EQ(PreferenceStore::Open(old)->GetString("image_0"), std::string(1 << 20, 'o'));
+}
+
 TEST_F(PreferenceStoreTest, SaveFoldsTheLogIntoTheFileAlone) {
   {
     auto s = Open();
