@@ -5,10 +5,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <limits>
@@ -38,6 +40,10 @@ constexpr long long kWalSizeLimit = 8LL << 20;
 // record is replaced. A 2.3 MB record commits in about 5 ms this way
 // against about 8 ms (through a fresh connection).
 constexpr int kNewFilePageSize = 65536;
+// The log is folded in on its own once it holds about this much (SQLite
+// counts it in pages: its default of 1000 pages of 4 KB), whatever the
+// file's page size.
+constexpr long long kAutoCheckpointBytes = 4LL << 20;
 
 // [SECTION] SQLite helpers
 
@@ -111,6 +117,19 @@ bool IsDamage(int rc) {
 std::string Describe(sqlite3* db, int rc) {
   std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   return text + " (code " + std::to_string(rc) + ")";
+}
+
+// What every connection to the store sets: each commit synced, the log cut
+// back to kWalSizeLimit after a checkpoint, and folded in on its own at
+// kAutoCheckpointBytes.
+int ApplyConnectionSettings(sqlite3* db) {
+  const QueryResult page = QueryFirst(db, "PRAGMA page_size");
+  if (page.rc != SQLITE_OK) return page.rc;
+  const long long pageSize = std::max(512LL, std::atoll(page.text.c_str()));
+  const std::string settings = "PRAGMA synchronous=FULL; PRAGMA journal_size_limit=" + std::to_string(kWalSizeLimit) +
+                               "; PRAGMA wal_autocheckpoint=" +
+                               std::to_string(std::max(1LL, kAutoCheckpointBytes / pageSize)) + ";";
+  return sqlite3_exec(db, settings.c_str(), nullptr, nullptr, nullptr);
 }
 
 // [SECTION] Opening and checking
@@ -255,9 +274,7 @@ Attempt TryOpen(const fs::path& file) {
     log::Warn("store.no_wal", "preference store " + file.string() + " runs in journal mode " + mode.text +
                                   " (the folder may be read-only)");
 
-  const std::string settings =
-      "PRAGMA synchronous=FULL; PRAGMA journal_size_limit=" + std::to_string(kWalSizeLimit) + ";";
-  rc = sqlite3_exec(db, settings.c_str(), nullptr, nullptr, nullptr);
+  rc = ApplyConnectionSettings(db);
   if (rc != SQLITE_OK) return RejectCode(db, rc, "setting up");
 
   Attempt checked = CheckLayout(db);
@@ -392,8 +409,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::OpenAnotherConnection() const 
   int rc = sqlite3_open_v2(uri.c_str(), &db, flags, nullptr);
   if (rc == SQLITE_OK) {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    const std::string settings = "PRAGMA synchronous=FULL; PRAGMA journal_size_limit=" + std::to_string(kWalSizeLimit) + ";";
-    rc = sqlite3_exec(db, settings.c_str(), nullptr, nullptr, nullptr);
+    rc = ApplyConnectionSettings(db);
   }
   if (rc != SQLITE_OK) {
     log::Warn("store.connect_failed", "cannot open another connection to the preference store " + file_.string() +

@@ -146,6 +146,13 @@ TEST_F(PreferenceStoreTest, NewFilesHaveLargePagesOldFilesKeepTheirs) {
     EXPECT_TRUE(s->SetString("image_0", "new"));
   }
   EXPECT_EQ(pageSize(file_), 65536);
+  {
+    // Each small write adds a whole page to the log; it is still folded in
+    // on its own after a few megabytes, not after a thousand large pages.
+    auto s = Open();
+    for (int i = 0; i < 300; ++i) ASSERT_TRUE(s->SetInt("SoundStatut", i));
+    EXPECT_LE(fs::file_size(fs::path(file_.string() + "-wal")), 8u << 20);
+  }
 
   const fs::path old = dir_ / "old.db";
   {
