@@ -144,8 +144,9 @@ TEST_F(ArtworkStoreTest, OnTheRealClockNothingIsShownAsKeptBeforeItIs) {
       sharePanel.SetActive(false);
       continue;
     }
-    Frames(3);
+    Frames(1);
     EXPECT_TRUE(sharePanel.activeSelf());
+    Frames(2);
     EXPECT_FALSE(title.activeSelf()) << "not kept yet";
     EXPECT_TRUE(sounds().empty());
     EXPECT_EQ(thumbnail.texture, nullptr);

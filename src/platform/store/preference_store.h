@@ -30,9 +30,10 @@
 // A store object is one SQLite connection and is used by one thread at a
 // time (the main thread, for the app's store). A worker thread that writes
 // (a finished picture's record) uses a connection of its own
-// (WithWorkerConnection, or OpenAnotherConnection): the two see each other's committed values, the
-// main thread goes on reading while the worker's transaction runs, and two
-// writers take turns (each waiting up to a second for the other).
+// (WithWorkerConnection, or OpenAnotherConnection): the two see each
+// other's committed values, the main thread goes on reading while the
+// worker's transaction runs, and two writers take turns (each waiting up to
+// a second for the other).
 #pragma once
 
 #include <cstdint>
@@ -99,8 +100,8 @@ class PreferenceStore {
   // Runs `use` on the calling thread with this store's worker connection:
   // one OpenAnotherConnection, made on first use and kept until this store
   // closes, so that a worker's large writes (a record after each finish)
-  // skip the opening and the schema read, and find the pages of the value
-  // they replace still cached. One caller at a time; others wait. False,
+  // skip the opening and the schema read. One caller at a time; others
+  // wait. False,
   // without calling `use`, when the connection cannot be opened (the next
   // call tries again). May be called from any thread while this store is in
   // use.
