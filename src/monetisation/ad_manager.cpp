@@ -4,13 +4,16 @@
 #include "catalogue/game_manager.h"
 #include "catalogue/get_banner_size.h"
 #include "painting/animated_button.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/service.h"
 #include "platform/gfx/material.h"
+#include "platform/services/toast_view.h"
 #include "platform/store/preference_store.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 
 namespace tintora {
 
@@ -36,10 +39,11 @@ void AdManager::Destroyed() {
 void AdManager::Started() {
   bannerRetry_ = RetryDelay(RetryFirstSeconds, RetryLongestSeconds);
   interstitialRetry_ = RetryDelay(RetryFirstSeconds, RetryLongestSeconds);
+  videoRetry_ = RetryDelay(RetryFirstSeconds, RetryLongestSeconds);
   platform::Advertising* ads = Ads();
   if (ads) ads->Initialize();
   else platform::log::Warn("ads.no_service", "no advertising service is set up; no adverts are asked for");
-  SetWatchButtonEffect(1);
+  ShowVideoReady(false);
   StoreFirstConsent();
   RequestBanner();
   RequestInterstitial();
@@ -74,6 +78,9 @@ void AdManager::RequestBanner() {
   if (!ads) return;
   bannerView = ads->CreateBanner(BannerId, platform::AdPosition::Bottom);
   GetBannerSize::adHeight = bannerView->GetHeightInPixels();
+  // The strip at the bottom is the banner's, or the house banner's in its
+  // place: short messages keep above it.
+  platform::ToastView::KeepClearOfBottom(GetBannerSize::adHeight);
   bannerView->OnAdLoaded.AddListener([this] { OnBannerLoaded(); });
   bannerView->OnAdFailedToLoad.AddListener([this](const std::string& reason) { OnBannerFailed(reason); });
   if (std::optional<platform::AdRequest> request = CreateAdRequest()) bannerView->LoadAd(*request);
@@ -105,7 +112,10 @@ void AdManager::RequestInterstitial() {
   interstitial->OnAdFailedToLoad.AddListener([this](const std::string& reason) { OnInterstitialFailed(reason); });
   // The next one is asked for once the closed one's event is over (it is
   // destroyed by the request), still in this frame.
-  interstitial->OnAdClosed.AddListener([this] { Invoke("RequestInterstitial", 0, [this] { RequestInterstitial(); }); });
+  interstitial->OnAdClosed.AddListener([this] {
+    NoteFullScreenClosed();
+    Invoke("RequestInterstitial", 0, [this] { RequestInterstitial(); });
+  });
   if (std::optional<platform::AdRequest> request = CreateAdRequest()) interstitial->LoadAd(*request);
 }
 
@@ -119,12 +129,14 @@ void AdManager::OnInterstitialFailed(const std::string& reason) {
 // [SECTION] rewarded video
 
 void AdManager::RequestRewardBasedVideo() {
+  CancelInvoke("RequestRewardBasedVideo");
   platform::Advertising* ads = Ads();
   if (!ads) return;
   rewardBasedVideo = &ads->Rewarded();
   // Subscribed once: later requests reuse the listeners, so each event is handled once.
   if (subscribed_ != rewardBasedVideo) SubscribeRewarded();
   SetWatchButtonInteractable(false);
+  SetVideoOfferMessage(false);
   if (std::optional<platform::AdRequest> request = CreateAdRequest())
     rewardBasedVideo->LoadAd(*request, RewardBasedVideoadId);
 }
@@ -154,23 +166,56 @@ void AdManager::UnsubscribeRewarded() {
 }
 
 void AdManager::OnRewardedLoaded() {
-  SetWatchButtonInteractable(true);
-  SetWatchButtonEffect(0);
+  videoRetry_.Reset();
+  ShowVideoReady(true);
 }
 
 void AdManager::OnRewardedFailed(const std::string& reason) {
-  platform::log::Debug("ads: the rewarded video did not load (" + reason + ")");
-  SetWatchButtonInteractable(false);
-  SetWatchButtonEffect(1);
+  ShowVideoReady(false);
+  const float wait = videoRetry_.Next();
+  platform::log::Debug("ads: the rewarded video did not load (" + reason + "); asking again in " +
+                       std::to_string(wait) + " s");
+  Invoke("RequestRewardBasedVideo", wait, [this] { RequestRewardBasedVideo(); });
 }
 
 void AdManager::OnRewarded() {
   if (GameManager::instance) GameManager::instance->UnlockImage();
 }
 
-void AdManager::OnRewardedClosed() { RequestRewardBasedVideo(); }
+void AdManager::OnRewardedClosed() {
+  NoteFullScreenClosed();
+  RequestRewardBasedVideo();
+}
+
+// [SECTION] the gap between full-screen adverts
+
+void AdManager::NoteFullScreenClosed() { lastFullScreenClosed_ = platform::Engine::Current().clock().realtimeSinceStartup(); }
+
+bool AdManager::FullScreenCapped() const {
+  return lastFullScreenClosed_ &&
+         platform::Engine::Current().clock().realtimeSinceStartup() - *lastFullScreenClosed_ < FullScreenGapSeconds;
+}
+
+void AdManager::ShowLoadedInterstitial() {
+  if (FullScreenCapped()) {
+    platform::log::Debug("ads: the interstitial waits; a full-screen advert closed less than " +
+                         std::to_string(static_cast<int>(FullScreenGapSeconds)) + " s ago");
+    return;
+  }
+  interstitial->Show();
+}
 
 // [SECTION] what it drives of the main flow
+
+void AdManager::ShowVideoReady(bool ready) {
+  SetWatchButtonInteractable(ready);
+  SetWatchButtonEffect(ready ? 0 : 1);
+  SetVideoOfferMessage(ready);
+}
+
+void AdManager::SetVideoOfferMessage(bool ready) {
+  if (VideoOfferText) VideoOfferText->SetText(ready ? VideoReadyMessage : NoVideoMessage);
+}
 
 void AdManager::SetWatchButtonInteractable(bool on) {
   if (GameManager* game = GameManager::instance; game && game->WatchVideoButton) game->WatchVideoButton->interactable = on;

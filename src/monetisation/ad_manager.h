@@ -11,8 +11,16 @@
 // non-personalised). The answer is kept across runs; a first run stores 1,
 // so adverts are personalised only after the user has said yes.
 //
-// A banner or interstitial that fails to load is asked for again after a
-// growing wait (RetryDelay), not at once. The service raises its events on
+// A banner, interstitial or video that fails to load is asked for again
+// after a growing wait (RetryDelay), not at once; while no video is ready
+// the video offer says so and its watch button is grey.
+//
+// At most one full-screen advert comes in any FullScreenGapSeconds (120 s),
+// counted from the last one closed: an interstitial asked for sooner is not
+// shown (it stays loaded for later). The rewarded video is the user's
+// choice and is never held back, but its close counts as the last
+// full-screen advert closed, so no interstitial follows a watched video
+// within the gap either. The service raises its events on
 // the main loop. What it drives of the main flow it reaches through
 // GameManager::instance: WatchVideoButton, VideoAdsPanel, CustomAdBanner,
 // ResizeGroupImagePanel and UnlockImage.
@@ -28,6 +36,10 @@
 #include "monetisation/retry_delay.h"
 #include "platform/core/component.h"
 #include "platform/services/advertising.h"
+
+namespace platform {
+class Text;
+}
 
 namespace tintora {
 
@@ -49,6 +61,13 @@ class AdManager : public platform::Component {
   // The waits before a failed banner or interstitial is asked for again.
   float RetryFirstSeconds = 1;
   float RetryLongestSeconds = 60;
+  // The shortest time from one full-screen advert's close to the next
+  // interstitial, in seconds of real time.
+  float FullScreenGapSeconds = 120;
+  // The video offer's text and its two messages: a video is ready, or none is.
+  platform::Text* VideoOfferText = nullptr;
+  std::string VideoReadyMessage = "Watch a short video to colour it!";
+  std::string NoVideoMessage = "No video right now. Try again in a moment.";
 
   // [SECTION] state
   std::unique_ptr<platform::BannerView> bannerView;
@@ -81,6 +100,10 @@ class AdManager : public platform::Component {
   // and the log).
   float NextBannerRetry() const { return bannerRetry_.upcoming(); }
   float NextInterstitialRetry() const { return interstitialRetry_.upcoming(); }
+  float NextVideoRetry() const { return videoRetry_.upcoming(); }
+  // Whether an interstitial would be held back now (one closed less than
+  // FullScreenGapSeconds ago).
+  bool FullScreenCapped() const;
 
  protected:
   void Created() override;
@@ -96,7 +119,14 @@ class AdManager : public platform::Component {
   // The watch button: whether it takes a press, and its grey-out (1 greyed, 0 normal).
   void SetWatchButtonInteractable(bool on);
   void SetWatchButtonEffect(float amount);
+  // The video offer's watch button and text: a video is ready, or none is.
+  void ShowVideoReady(bool ready);
+  void SetVideoOfferMessage(bool ready);
   void ShowHouseBanner(bool shown);
+  // Shows the loaded interstitial unless the gap since the last
+  // full-screen advert holds it back.
+  void ShowLoadedInterstitial();
+  void NoteFullScreenClosed();
   void ResizeCatalogue(bool forBanner);
   void OnBannerLoaded();
   void OnBannerFailed(const std::string& reason);
@@ -110,6 +140,9 @@ class AdManager : public platform::Component {
 
   RetryDelay bannerRetry_;
   RetryDelay interstitialRetry_;
+  RetryDelay videoRetry_;
+  // Real time at which the last full-screen advert closed.
+  std::optional<double> lastFullScreenClosed_;
   // The listeners on the shared rewarded video, taken off when this goes.
   platform::RewardedVideo* subscribed_ = nullptr;
   std::uint64_t rewardedListeners_[4] = {};

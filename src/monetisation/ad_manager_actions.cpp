@@ -17,13 +17,13 @@ bool Online() { return platform::CurrentReachability() != platform::NetworkReach
 
 void AdManager::ShowInterstitial() {
   if (!Online()) return;
-  if (interstitial && interstitial->IsLoaded()) interstitial->Show();
+  if (interstitial && interstitial->IsLoaded()) ShowLoadedInterstitial();
   else RequestInterstitial();
 }
 
 void AdManager::ShowInterstitials() {
   if (Online()) {
-    if (interstitial && interstitial->IsLoaded()) interstitial->Show();
+    if (interstitial && interstitial->IsLoaded()) ShowLoadedInterstitial();
     else RequestInterstitial();
     return;
   }

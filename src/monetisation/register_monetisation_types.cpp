@@ -4,6 +4,7 @@
 #include "monetisation/notification.h"
 #include "platform/scene/component_registry.h"
 #include "platform/services/test_ad_network.h"
+#include "platform/ui/text.h"
 
 namespace tintora {
 
@@ -16,6 +17,10 @@ void RegisterMonetisationTypes(platform::ComponentRegistry& registry) {
       .Field("PrivacyUrl", &AM::PrivacyUrl)
       .Field("RetryFirstSeconds", &AM::RetryFirstSeconds)
       .Field("RetryLongestSeconds", &AM::RetryLongestSeconds)
+      .Field("FullScreenGapSeconds", &AM::FullScreenGapSeconds)
+      .Field("VideoOfferText", &AM::VideoOfferText)
+      .Field("VideoReadyMessage", &AM::VideoReadyMessage)
+      .Field("NoVideoMessage", &AM::NoVideoMessage)
       .Method("ShowInterstitial", &AM::ShowInterstitial)
       .Method("ShowInterstitials", &AM::ShowInterstitials)
       .Method("VerifyAd", &AM::VerifyAd)

@@ -1,6 +1,8 @@
-// The back key: in the frame the key goes down, the back buttons of every
-// shown object (both scenes) are found, their number is written to the log
-// and the first one that still exists and is switched on is pressed.
+// The back key: in the frame the key goes down, a full-screen advert in
+// front takes it first (the advertising service closes it; nothing under
+// it hears of the key). Otherwise the back buttons of every shown object
+// (both scenes) are found, their number is written to the log and the
+// first one that still exists and is switched on is pressed.
 #include <string>
 #include <vector>
 
@@ -8,6 +10,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/core/service.h"
+#include "platform/services/advertising.h"
 #include "sharing/share_manager.h"
 
 namespace tintora {
@@ -27,6 +31,7 @@ std::vector<BackButton*> ShownBackButtons(platform::SceneManager& scenes) {
 void ShareManager::BackKeyDispatch() {
   platform::Engine& engine = platform::Engine::Current();
   if (!engine.input().GetKeyDown(platform::Key::Escape)) return;
+  if (platform::Advertising* ads = platform::Service<platform::Advertising>::Get(); ads && ads->BackPressed()) return;
   const std::vector<BackButton*> buttons = ShownBackButtons(engine.scenes());
   platform::log::Info(std::to_string(buttons.size()));
   // A press may destroy later buttons, so each is checked by handle first.

@@ -8,7 +8,9 @@
 #include "platform/scene/component_registry.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/store/data_folder.h"
+#include "platform/services/toast_view.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "sound/sound_manager.h"
 #include "painting/texture_store.h"
 
@@ -20,11 +22,16 @@ constexpr const char* kScene = R"json({"objects": [
   {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "scaleFactor": 1}], "children": [
     {"name": "MainPanel", "components": [{"type": "RectTransform"}]},
     {"name": "GroupImagePanel", "components": [
-      {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}]},
-    {"name": "PaintPanel", "active": false, "components": [{"type": "RectTransform"}]},
+      {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}], "children": [
+      {"name": "Back", "components": [{"type": "RectTransform"}, {"type": "BackButton"}, {"type": "AnimatedButton",
+        "m_OnClick": [{"target": "@GameManager:GameManager", "call": "GameManager.Back_To_Main"}]}]}]},
+    {"name": "PaintPanel", "active": false, "components": [{"type": "RectTransform"}], "children": [
+      {"name": "Home", "components": [{"type": "RectTransform"}, {"type": "BackButton"}, {"type": "AnimatedButton",
+        "m_OnClick": [{"target": "@GameManager:GameManager", "call": "GameManager.Back_To_GroupImage"}]}]}]},
     {"name": "AdBanner", "active": false, "components": [
       {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0], "sizeDelta": [0, 0]}]},
     {"name": "VideoAdsPanel", "active": false, "components": [{"type": "RectTransform"}], "children": [
+      {"name": "Text", "components": [{"type": "RectTransform"}, {"type": "Text", "text": "(from the scene)"}]},
       {"name": "Watch", "components": [{"type": "RectTransform"},
         {"type": "Image", "material": "shaders/ui/grey_button.shader"},
         {"type": "AnimatedButton", "interactable": false,
@@ -41,7 +48,10 @@ constexpr const char* kScene = R"json({"objects": [
     {}, {"Locked": true}, {"Locked": true}]}]},
   {"name": "AdManager", "components": [{"type": "AdManager", "BannerId": "unit-banner",
     "InterstitialId": "unit-interstitial", "RewardBasedVideoadId": "unit-video",
-    "PrivacyUrl": "https://example.org/privacy"}]},
+    "PrivacyUrl": "https://example.org/privacy", "FullScreenGapSeconds": 120,
+    "VideoOfferText": "@Canvas/VideoAdsPanel/Text:Text", "VideoReadyMessage": "Watch a short video to colour it!",
+    "NoVideoMessage": "No video right now. Try again in a moment."}]},
+  {"name": "ShareManager", "components": [{"type": "ShareManager"}]},
   {"name": "GameManager", "components": [{"type": "GameManager",
     "MainPanel": "@Canvas/MainPanel", "GroupImagePanel": "@Canvas/GroupImagePanel",
     "PaintPanel": "@Canvas/PaintPanel", "GDPRPanel": "@Canvas/GDPRPanel",
@@ -81,6 +91,7 @@ void AdTest::TearDown() {
   tintora::TextureStore::SetStore(nullptr);
   store_.reset();
   tintora::GetBannerSize::adHeight = 0;
+  platform::ToastView::KeepClearOfBottom(0);
 }
 
 void AdTest::OpenStore() {
@@ -153,6 +164,17 @@ float AdTest::WatchEffect() {
 
 void AdTest::Click(const std::string& path) {
   if (auto* button = Find(path).GetComponent<tintora::AnimatedButton>()) button->m_OnClick.Invoke();
+}
+
+void AdTest::PressBack() {
+  engine().input().Queue(platform::KeyEvent{platform::Key::Escape, true});
+  Frames(1);
+  engine().input().Queue(platform::KeyEvent{platform::Key::Escape, false});
+  Frames(1);
+}
+
+std::string AdTest::VideoOfferText() {
+  return Find("Canvas/VideoAdsPanel/Text").GetComponent<platform::Text>()->text();
 }
 
 void AdTest::Wait(double seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5)); }

@@ -1,10 +1,12 @@
 // The advert manager in a small scene on a headless GL engine (the watch
 // button's grey-out is a material parameter): a 64x64 screen whose canvas
 // is 1:1, the catalogue panel, the house banner, the video offer with its
-// watch button (greyable, bound to WatchAd), the consent question with Yes
-// and No bound as in the app, the paint and menu panels, three pictures
-// (0 plain, 1 and 2 locked) and the GameManager, whose interstitial and
-// advert-check events go to the AdManager. No fade overlay: screen changes
+// watch button (greyable, bound to WatchAd) and its text, the consent
+// question with Yes and No bound as in the app, the paint and menu panels,
+// the back controls of the catalogue (to the menu) and of the paint screen
+// (Home, to the catalogue), three pictures (0 plain, 1 and 2 locked), the
+// GameManager, whose interstitial and advert-check events go to the
+// AdManager, and the ShareManager, which dispatches the back key. No fade overlay: screen changes
 // happen at once. Services: the scripted advertising double (banners 16
 // pixels high), scripted reachability (on line), a recording address
 // opener and a preference store in a temporary folder, which a restart
@@ -63,10 +65,18 @@ class AdTest : public testing_support::GlEngineTest {
   // The watch button: interactable, and its image's "_EffectAmount".
   bool WatchUsable();
   float WatchEffect();
+  // The back key goes down and up again, a frame each.
+  void PressBack();
+  // What the video offer says.
+  std::string VideoOfferText();
   // Presses a button of the scene as a click does (its bound actions).
   void Click(const std::string& path);
   // Lets `seconds` of scaled time pass, frame by frame.
   void Wait(double seconds);
+
+ protected:
+  // Replaces the scripted double (before Start) with another service.
+  void UseService(platform::Advertising& ads) { platform::Service<platform::Advertising>::Set(&ads); }
 
  private:
   void OpenStore();

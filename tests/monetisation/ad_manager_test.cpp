@@ -200,9 +200,80 @@ TEST_F(AdManagerTest, TheWatchButtonFollowsTheVideoThroughLoadedShownClosedAndFa
   Fail(Format::Rewarded);
   EXPECT_FALSE(WatchUsable());
   EXPECT_EQ(WatchEffect(), 1.f);
+}
+
+TEST_F(AdManagerTest, AFailedVideoIsAskedForAgainAtGrowingWaitsAndTheOfferSaysSoUntilOneIsReady) {
+  const std::string ready = "Watch a short video to colour it!";
+  const std::string none = "No video right now. Try again in a moment.";
+  Start();
+  EXPECT_EQ(VideoOfferText(), none) << "no video is ready while the first one loads";
+  for (double wait : {1.0, 2.0, 4.0, 8.0}) {
+    Fail(Format::Rewarded);
+    EXPECT_EQ(VideoOfferText(), none);
+    EXPECT_FALSE(WatchUsable());
+    EXPECT_EQ(WatchEffect(), 1.f);
+    EXPECT_NEAR(SecondsUntilLoad(Format::Rewarded), wait, 0.101) << "the wait before asking again";
+  }
+  Fill(Format::Rewarded);
+  EXPECT_EQ(VideoOfferText(), ready);
+  EXPECT_TRUE(WatchUsable()) << "Watch turns green";
+  EXPECT_EQ(WatchEffect(), 0.f);
   NewLoads();
-  Wait(120);
-  EXPECT_TRUE(NewLoads().empty()) << "a failed video waits for the next request";
+  Wait(30);
+  EXPECT_TRUE(NewLoads().empty()) << "a ready video is not asked for again";
+
+  ads().WatchAd();
+  ASSERT_TRUE(network().CloseAd(Format::Rewarded));
+  Frames(1);
+  Fail(Format::Rewarded);
+  EXPECT_NEAR(SecondsUntilLoad(Format::Rewarded), 1.0, 0.101) << "a success starts the waits again";
+}
+
+TEST_F(AdManagerTest, AtMostOneFullScreenAdvertComesInTwoMinutesCountedFromTheLastClose) {
+  Start();
+  Fill(Format::Interstitial);
+  ads().ShowInterstitial();
+  ASSERT_EQ(network().shown().size(), 1u);
+  // The advert stays open for three minutes: the gap runs from its close.
+  Wait(180);
+  ASSERT_TRUE(network().CloseAd(Format::Interstitial));
+  Frames(1);
+  Fill(Format::Interstitial);
+  ads().ShowInterstitial();
+  Wait(60);
+  game().RequestInterstitial.Invoke();
+  Wait(58.9);
+  ads().ShowInterstitials();
+  EXPECT_EQ(network().shown().size(), 1u) << "a second one within 120 s of the close does not show";
+  EXPECT_TRUE(ads().interstitial->IsLoaded()) << "it stays loaded for later";
+  EXPECT_TRUE(ads().FullScreenCapped());
+  Wait(1.2);
+  EXPECT_FALSE(ads().FullScreenCapped());
+  ads().ShowInterstitial();
+  EXPECT_EQ(network().shown().size(), 2u) << "one after 120 s does";
+}
+
+TEST_F(AdManagerTest, TheVideoIsNeverHeldBackButItsCloseStartsTheGapBeforeTheNextInterstitial) {
+  Start();
+  Fill(Format::Interstitial);
+  Fill(Format::Rewarded);
+  ads().ShowInterstitial();
+  ASSERT_TRUE(network().CloseAd(Format::Interstitial));
+  Frames(1);
+  Fill(Format::Interstitial);
+  ads().WatchAd();
+  EXPECT_EQ(network().shown(), (std::vector<Format>{Format::Interstitial, Format::Rewarded}))
+      << "the video the user asked for comes at once";
+  Wait(100);
+  ASSERT_TRUE(network().CloseAd(Format::Rewarded));
+  Frames(1);
+  Wait(100);
+  ads().ShowInterstitial();
+  EXPECT_EQ(network().shown().size(), 2u) << "200 s after the interstitial, but 100 s after the video";
+  Wait(20.2);
+  ads().ShowInterstitial();
+  EXPECT_EQ(network().shown().back(), Format::Interstitial);
+  EXPECT_EQ(network().shown().size(), 3u);
 }
 
 TEST_F(AdManagerTest, AFirstRunStoresNonPersonalisedAndItsRequestsCarryNpa) {

@@ -126,6 +126,20 @@ AdNetwork::Unit* AdNetwork::Find(std::uint64_t id) const {
   return it == units_.end() ? nullptr : it->second;
 }
 
+AdNetwork::Unit* AdNetwork::ShowingFullScreen() const {
+  for (const auto& [id, unit] : units_)
+    if (unit->format != Format::Banner && unit->state == State::Showing) return unit;
+  return nullptr;
+}
+
+bool AdNetwork::BackPressed() {
+  Unit* unit = ShowingFullScreen();
+  if (!unit) return false;
+  log::Debug("ads: the back key closes the full-screen advert");
+  CloseOnBack(*unit);
+  return true;
+}
+
 void AdNetwork::AskLoad(Unit& unit, const AdRequest& request, std::string unitId) {
   if (unit.state == State::Showing) {
     log::Warn("ads.load_while_showing", "an advert that is showing cannot load again until it is closed");

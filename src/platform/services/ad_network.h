@@ -65,6 +65,8 @@ class AdNetwork : public Advertising {
   std::unique_ptr<BannerView> CreateBanner(const std::string& unitId, AdPosition position) final;
   std::unique_ptr<InterstitialAd> CreateInterstitial(const std::string& unitId) final;
   RewardedVideo& Rewarded() final;
+  // Closes the showing interstitial or video (CloseOnBack); false when none shows.
+  bool BackPressed() final;
 
   bool initialised() const { return initialised_; }
   // The live adverts of a format, oldest first (the rewarded video counts
@@ -72,6 +74,8 @@ class AdNetwork : public Advertising {
   std::vector<Unit*> Units(Format format) const;
   // The newest live advert of a format, or nullptr.
   Unit* Newest(Format format) const;
+  // The interstitial or video showing now, or nullptr.
+  Unit* ShowingFullScreen() const;
   Unit* Find(std::uint64_t id) const;
   // Every load asked for, oldest first.
   const std::vector<LoadRecord>& loads() const { return loads_; }
@@ -85,6 +89,9 @@ class AdNetwork : public Advertising {
   virtual void Show(Unit& unit) = 0;
   // An advert goes away (destroyed, or the network's end).
   virtual void Gone(const Unit&) {}
+  // The back key closes this showing full-screen advert (by default as
+  // Close does; a network that draws its adverts takes them away too).
+  virtual void CloseOnBack(Unit& unit) { Close(unit); }
   // The adaptive banner's height for the current screen, in pixels.
   virtual float BannerHeightInPixels() const = 0;
 

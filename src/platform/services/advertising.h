@@ -10,6 +10,9 @@
 //   banner->LoadAd(AdRequest{.extras = {{"npa", "1"}}});
 //   banner.reset();   // destroys the banner; its pending events are dropped
 //
+// A full-screen advert is in front of everything, the back key included:
+// the app asks BackPressed() before it handles the key itself.
+//
 // Implementations: DesktopAdvertising (a built-in test network that shows
 // marked test adverts and asks no network for anything) and
 // ScriptedAdvertising (a test double driven by commands).
@@ -90,6 +93,12 @@ class Advertising {
   virtual std::unique_ptr<BannerView> CreateBanner(const std::string& unitId, AdPosition position) = 0;
   virtual std::unique_ptr<InterstitialAd> CreateInterstitial(const std::string& unitId) = 0;
   virtual RewardedVideo& Rewarded() = 0;
+  // The back key, asked before the app sees it. A full-screen advert or
+  // video in front takes the key and closes, as its own close control
+  // would (a video before its reward is skipped and gives none), so the key
+  // never reaches the screen under it. False, with nothing done, when no
+  // full-screen advert shows.
+  virtual bool BackPressed() { return false; }
   // The behaviour a built-in test network takes from the scene; a network
   // that serves real adverts has none and ignores it.
   virtual void ConfigureTestNetwork(const TestAdNetworkDesc&) {}

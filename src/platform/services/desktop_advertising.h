@@ -46,6 +46,8 @@ class DesktopAdvertising final : public AdNetwork {
   void Load(Unit& unit) override;
   void Show(Unit& unit) override;
   void Gone(const Unit& unit) override;
+  // As its Close (or Skip) control: the view goes with it.
+  void CloseOnBack(Unit& unit) override { Closed(unit.id); }
   float BannerHeightInPixels() const override;
 
  private:

@@ -17,8 +17,13 @@ namespace platform {
 
 namespace {
 
-// Above every canvas of the app.
-constexpr int kSortOrder = 1000;
+// A full-screen advert lies above every canvas of the app; the banner alone
+// above the app's panels but under its overlay (the toast, the share
+// sheet), as a phone draws its own messages over an advert banner.
+constexpr int kFullScreenSortOrder = 1000;
+constexpr int kBannerSortOrder = 5;
+// The close control's side in canvas units (of the 1080x1920 reference).
+constexpr float kCloseSize = 160;
 constexpr Vec2 kReference{1080, 1920};
 
 constexpr Color Hex(unsigned rgb, float a = 1) {
@@ -60,16 +65,27 @@ void Badge(SceneObject& panel, const char* caption) {
   Label(badge, "Caption", Between({0, 0}, {1, 1}), caption, 50, kInk);
 }
 
-Button& CloseButton(SceneObject& panel, const char* caption, std::function<void()>* onClose) {
-  SceneObject& o = AddRectChild(panel, "Close", {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .position = {-170, -100},
-                                                 .size = {280, 110}});
+// The close control: a large × on a white square in the top-right corner,
+// as big as the app's own close buttons (they are 144 units across at the
+// least). The video's says in words beside it what it does (Skip, Close).
+Button& CloseButton(SceneObject& panel, std::function<void()>* onClose, const char* caption = nullptr) {
+  SceneObject& o = AddRectChild(panel, "Close", {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .position = {-120, -110},
+                                                 .size = {kCloseSize, kCloseSize}});
   Fill(o, Color::White());
   Button& button = o.AddComponent<Button>();
   button.onClick.AddListener([onClose] {
     // The call may replace the stored action: run a copy.
     if (std::function<void()> close = *onClose) close();
   });
-  Label(o, "Caption", Between({0, 0}, {1, 1}), caption, 46, kInk);
+  for (const char* name : {"Stroke1", "Stroke2"}) {
+    SceneObject& stroke = AddRectChild(o, name, {.size = {kCloseSize * 0.72f, kCloseSize * 0.14f}});
+    stroke.transform.localEulerAngles = {0, 0, name[6] == '1' ? 45.f : -45.f};
+    Fill(stroke, kInk, false);
+  }
+  if (caption)
+    Label(o, "Caption", {.anchorMin = {0, 0.5f}, .anchorMax = {0, 0.5f}, .pivot = {1, 0.5f}, .position = {-24, 0},
+                         .size = {260, kCloseSize}},
+          caption, 50, Color::White(), Text::Alignment::MiddleRight);
   return button;
 }
 
@@ -92,7 +108,7 @@ void BuildInterstitial(SceneObject& root, std::function<void()>* onClose) {
   SceneObject& panel = AddRectChild(root, "Interstitial", Between({0, 0}, {1, 1}));
   Fill(panel, kInk);
   Badge(panel, "TEST AD");
-  CloseButton(panel, "Close", onClose);
+  CloseButton(panel, onClose);
   SceneObject& card = AddRectChild(panel, "Card", {.size = {900, 1000}});
   Fill(card, kTestYellow, false);
   Label(card, "Title", {.position = {0, 330}, .size = {820, 160}}, "Test advert", 100, kInk);
@@ -106,7 +122,7 @@ void BuildVideo(SceneObject& root, std::function<void()>* onClose) {
   SceneObject& panel = AddRectChild(root, "Rewarded", Between({0, 0}, {1, 1}));
   Fill(panel, kVideoBlue);
   Badge(panel, "TEST VIDEO");
-  CloseButton(panel, "Skip", onClose);
+  CloseButton(panel, onClose, "Skip");
   Label(panel, "Title", {.position = {0, 600}, .size = {1000, 140}}, "Test video advert", 84, Color::White());
   SceneObject& screen = AddRectChild(panel, "Screen", {.position = {0, 140}, .size = {900, 620}});
   Fill(screen, kScreenBlue, false);
@@ -138,7 +154,7 @@ TestAdvertsView::~TestAdvertsView() {
 SceneObject& TestAdvertsView::Root() {
   if (SceneObject* root = root_.Get()) return *root;
   Canvas& canvas = CreateCanvas(Engine::Current().scenes().persistent(), "TestAdverts",
-                                {.sortOrder = kSortOrder, .referenceResolution = kReference, .match = 0.5f});
+                                {.sortOrder = kBannerSortOrder, .referenceResolution = kReference, .match = 0.5f});
   SceneObject& root = canvas.object();
   BuildBanner(root);
   BuildInterstitial(root, &onClose_);
@@ -174,6 +190,7 @@ void TestAdvertsView::ShowInterstitial(std::function<void()> onClose) {
   HideFullScreen();
   onClose_ = std::move(onClose);
   root.Find("Interstitial")->SetActive(true);
+  SetFullScreenLayer(true);
 }
 
 void TestAdvertsView::ShowVideo(float seconds, std::function<void()> onClose) {
@@ -181,6 +198,7 @@ void TestAdvertsView::ShowVideo(float seconds, std::function<void()> onClose) {
   HideFullScreen();
   onClose_ = std::move(onClose);
   root.Find("Rewarded")->SetActive(true);
+  SetFullScreenLayer(true);
   SetVideoProgress(0, seconds, false);
 }
 
@@ -205,6 +223,13 @@ void TestAdvertsView::HideFullScreen() {
   for (const char* name : {"Interstitial", "Rewarded"})
     if (SceneObject* panel = Part(name)) panel->SetActive(false);
   onClose_ = nullptr;
+  SetFullScreenLayer(false);
+}
+
+void TestAdvertsView::SetFullScreenLayer(bool fullScreen) {
+  if (SceneObject* root = root_.Get())
+    if (Canvas* canvas = root->GetComponent<Canvas>())
+      canvas->sortOrder = fullScreen ? kFullScreenSortOrder : kBannerSortOrder;
 }
 
 }  // namespace platform

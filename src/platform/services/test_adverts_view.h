@@ -8,7 +8,10 @@
 //                                   …/Close (before the reward it skips)
 //
 // Every advert says plainly that it is a test advert. The canvas is made
-// the first time something shows and lives as long as the engine.
+// the first time something shows and lives as long as the engine. While a
+// full-screen advert shows, the canvas is drawn (and hit) above every
+// other; with only the banner, under the app's overlay canvas, so that a
+// toast shows over the banner.
 #pragma once
 
 #include <functional>
@@ -45,6 +48,8 @@ class TestAdvertsView {
  private:
   SceneObject& Root();
   SceneObject* Part(const char* path) const;
+  // The canvas's place among the others: above all, or the banner's.
+  void SetFullScreenLayer(bool fullScreen);
 
   Handle<SceneObject> root_;
   std::function<void()> onClose_;

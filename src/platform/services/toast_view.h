@@ -2,9 +2,12 @@
 // line of text, shown over everything for a couple of seconds of real time
 // and faded out at the end. The scene lays it out on an overlay canvas
 // (the card object and its text); the desktop gallery's CallToast shows it.
-// A new message replaces the one on show.
+// A new message replaces the one on show. A strip along the bottom of the
+// screen that something else fills (an advert banner) is kept clear: the
+// card is raised by its height over the place the scene gives it.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/core/component.h"
@@ -27,6 +30,11 @@ class ToastView : public Component {
   // The live view, or nullptr (a scene without one).
   static ToastView* current() { return current_; }
 
+  // The height, in screen pixels, of the strip along the bottom that toasts
+  // keep clear of (0: none). Applies from the next message on.
+  static void KeepClearOfBottom(float pixels) { bottomClearPixels_ = pixels > 0 ? pixels : 0; }
+  static float bottomClearPixels() { return bottomClearPixels_; }
+
   // Shows `text` for `seconds` of real time.
   void Show(const std::string& text, float seconds);
   bool showing() const;
@@ -39,8 +47,12 @@ class ToastView : public Component {
 
  private:
   void SetAlpha(float alpha);
+  // Raises the card over the strip at the bottom.
+  void PlaceAboveBottomStrip();
 
   static inline ToastView* current_ = nullptr;
+  static inline float bottomClearPixels_ = 0;
+  std::optional<float> sceneY_;  // the card's own height above the bottom
   std::string text_;
   double until_ = 0;  // real time at which the message is gone
 };
