@@ -106,6 +106,9 @@ void DesktopAdvertising::EndLoad(Unit& unit) {
     failure = "no network connection";
   else if (settings_.result == TestAdResult::Fail)
     failure = "no fill: the test network is set to fail";
+  else if (unit.format == Format::Rewarded && videoLoadsFailed_ < settings_.failedVideoLoads)
+    failure = "no fill: the test network holds back its first " + std::to_string(settings_.failedVideoLoads) +
+              " videos (" + std::to_string(++videoLoadsFailed_) + " so far)";
   log::Debug(std::string("ads.test ") + FormatName(unit.format) + (failure ? " failed: " + *failure : " loaded"));
   if (!failure && unit.format == Format::Banner) {
     bannerShown_ = unit.id;

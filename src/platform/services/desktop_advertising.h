@@ -66,6 +66,7 @@ class DesktopAdvertising final : public AdNetwork {
   std::uint64_t showing_ = 0;  // the full-screen advert or video
   float videoElapsed_ = 0;
   bool rewardGiven_ = false;
+  int videoLoadsFailed_ = 0;  // of the first settings_.failedVideoLoads
   TestAdvertsView view_;
 };
 

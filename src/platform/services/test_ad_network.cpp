@@ -27,6 +27,8 @@ std::optional<float> Seconds(std::string_view text, float low, float high) {
   return v;
 }
 
+constexpr const char* kItems = "fill, fail, delay=SECONDS, video=SECONDS, videofail=COUNT";
+
 }  // namespace
 
 std::variant<TestAdNetworkDesc, std::string> ApplyTestAdOverride(TestAdNetworkDesc base, std::string_view text) {
@@ -51,11 +53,18 @@ std::variant<TestAdNetworkDesc, std::string> ApplyTestAdOverride(TestAdNetworkDe
       const auto v = Seconds(item.substr(6), 0.5f, 120);
       if (!v) return name + ": video must be seconds from 0.5 to 120, not \"" + std::string(item.substr(6)) + "\"";
       base.videoSeconds = *v;
+    } else if (item.starts_with("videofail=")) {
+      const std::string_view count = item.substr(10);
+      int v = -1;
+      const auto r = std::from_chars(count.data(), count.data() + count.size(), v);
+      if (r.ec != std::errc{} || r.ptr != count.data() + count.size() || v < 0 || v > 100)
+        return name + ": videofail must be a count from 0 to 100, not \"" + std::string(count) + "\"";
+      base.failedVideoLoads = v;
     } else {
-      return name + ": unknown item \"" + std::string(item) + "\" (use fill, fail, delay=SECONDS, video=SECONDS)";
+      return name + ": unknown item \"" + std::string(item) + "\" (use " + kItems + ")";
     }
   }
-  if (!any) return name + " is empty (use fill, fail, delay=SECONDS, video=SECONDS)";
+  if (!any) return name + " is empty (use " + kItems + ")";
   return base;
 }
 

@@ -6,6 +6,8 @@
 //   fill | fail        every load succeeds | every load fails (as with no fill)
 //   delay=SECONDS      seconds from a load to its result, 0..60
 //   video=SECONDS      seconds the test video runs before its reward, 0.5..120
+//   videofail=COUNT    the first COUNT loads of the rewarded video fail, 0..100
+//                      (then they fill or fail as set), to show its retries
 //
 // e.g. TINTORA_TEST_ADS=fail or TINTORA_TEST_ADS=fill,delay=0.2,video=2.
 // Items not named keep the scene's value.
@@ -25,6 +27,7 @@ struct TestAdNetworkDesc {
   float loadDelay = 1;       // seconds of scaled time
   TestAdResult result = TestAdResult::Fill;
   float videoSeconds = 5;    // seconds of scaled time
+  int failedVideoLoads = 0;  // the first loads of the video that fail
   friend bool operator==(const TestAdNetworkDesc&, const TestAdNetworkDesc&) = default;
 };
 

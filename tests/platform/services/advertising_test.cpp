@@ -158,6 +158,9 @@ INSTANTIATE_TEST_SUITE_P(
                     OverrideCase{"fill,delay=0.2", true, {0.2f, TestAdResult::Fill, 5}},
                     OverrideCase{" fail , video=2 ,delay=0", true, {0, TestAdResult::Fail, 2}},
                     OverrideCase{"video=120", true, {1.5f, TestAdResult::Fill, 120}},
+                    OverrideCase{"videofail=3,fill", true, {1.5f, TestAdResult::Fill, 5, 3}},
+                    OverrideCase{"videofail=-1", false, {}}, OverrideCase{"videofail=101", false, {}},
+                    OverrideCase{"videofail=2.5", false, {}},
                     OverrideCase{"", false, {}}, OverrideCase{",", false, {}}, OverrideCase{"maybe", false, {}},
                     OverrideCase{"delay=-1", false, {}}, OverrideCase{"delay=61", false, {}},
                     OverrideCase{"delay=1s", false, {}}, OverrideCase{"delay=nan", false, {}},
@@ -326,6 +329,91 @@ TEST_F(DesktopAdvertisingTest, SkippingTheVideoBeforeItsEndClosesItWithoutARewar
   Seconds(5);
   EXPECT_EQ(rewards, 0);
   EXPECT_EQ(closes, 1);
+}
+
+TEST_F(DesktopAdvertisingTest, TheBackKeyClosesTheFullScreenAdvertInFrontAndSkipsTheVideoWithoutAReward) {
+  EXPECT_FALSE(ads_->BackPressed()) << "nothing in front: the app handles the key";
+  auto banner = ads_->CreateBanner("b", AdPosition::Bottom);
+  banner->LoadAd({});
+  auto ad = ads_->CreateInterstitial("i");
+  int closed = 0;
+  ad->OnAdClosed.AddListener([&] { ++closed; });
+  ad->LoadAd({});
+  RewardedVideo& video = ads_->Rewarded();
+  int rewards = 0, videoCloses = 0;
+  video.OnAdRewarded.AddListener([&](const AdReward&) { ++rewards; });
+  video.OnAdClosed.AddListener([&] { ++videoCloses; });
+  video.LoadAd({}, "v");
+  Seconds(1.2);
+  EXPECT_FALSE(ads_->BackPressed()) << "a banner does not take the key";
+
+  ad->Show();
+  EXPECT_TRUE(ads_->BackPressed());
+  EXPECT_FALSE(Showing("Interstitial"));
+  EXPECT_TRUE(Showing("Banner"));
+  Frames(1);
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(ads_->BackPressed());
+
+  video.Show();
+  Seconds(1);
+  EXPECT_TRUE(ads_->BackPressed()) << "before the reward the key skips";
+  EXPECT_FALSE(Showing("Rewarded"));
+  Seconds(5);
+  EXPECT_EQ(rewards, 0);
+  EXPECT_EQ(videoCloses, 1);
+
+  video.LoadAd({}, "v");
+  Seconds(1.2);
+  video.Show();
+  Seconds(3.2);
+  EXPECT_EQ(rewards, 1);
+  EXPECT_TRUE(ads_->BackPressed()) << "after the reward the key closes";
+  Frames(1);
+  EXPECT_EQ(rewards, 1);
+  EXPECT_EQ(videoCloses, 2);
+  EXPECT_FALSE(Showing("Rewarded"));
+}
+
+TEST_F(DesktopAdvertisingTest, TheCloseControlsAreLargeCrossesAtLeastTheSizeOfTheAppsCloseButtons) {
+  auto ad = ads_->CreateInterstitial("i");
+  ad->LoadAd({});
+  Seconds(1.2);
+  ad->Show();
+  for (const char* path : {"Interstitial/Close", "Rewarded/Close"}) {
+    SCOPED_TRACE(path);
+    SceneObject* close = Part(path);
+    ASSERT_NE(close, nullptr);
+    close->parent()->SetActive(true);  // the video's panel is laid out too
+    const RectTransform* rect = close->GetComponent<RectTransform>();
+    EXPECT_GE(std::min(rect->sizeDelta.x, rect->sizeDelta.y), 144) << "canvas units of the 1080x1920 reference";
+    const Rect onScreen = rect->ScreenRect();
+    EXPECT_GE(std::min(onScreen.width, onScreen.height), 72) << "pixels at 540x960";
+    // An × of two crossing strokes, not a word.
+    ASSERT_NE(close->Find("Stroke1"), nullptr);
+    ASSERT_NE(close->Find("Stroke2"), nullptr);
+    EXPECT_EQ(close->Find("Stroke1")->transform.localEulerAngles.z, 45);
+    EXPECT_EQ(close->Find("Stroke2")->transform.localEulerAngles.z, -45);
+  }
+}
+
+TEST_F(DesktopAdvertisingTest, HeldBackVideosFailFirstAndThenLoad) {
+  ASSERT_TRUE(ads_->SetOverride("videofail=2,delay=0.5"));
+  ads_->ConfigureTestNetwork({.loadDelay = 1, .result = TestAdResult::Fill, .videoSeconds = 3});
+  RewardedVideo& video = ads_->Rewarded();
+  int failed = 0, loaded = 0;
+  video.OnAdFailedToLoad.AddListener([&](const std::string&) { ++failed; });
+  video.OnAdLoaded.AddListener([&] { ++loaded; });
+  for (int i = 0; i < 3; ++i) {
+    video.LoadAd({}, "v");
+    Seconds(0.7);
+  }
+  EXPECT_EQ(failed, 2);
+  EXPECT_EQ(loaded, 1);
+  auto ad = ads_->CreateInterstitial("i");
+  ad->LoadAd({});
+  Seconds(0.7);
+  EXPECT_TRUE(ad->IsLoaded()) << "only the video is held back";
 }
 
 }  // namespace
