@@ -97,7 +97,8 @@ class Advertising {
   // video in front takes the key and closes, as its own close control
   // would (a video before its reward is skipped and gives none), so the key
   // never reaches the screen under it. False, with nothing done, when no
-  // full-screen advert shows.
+  // full-screen advert shows (and from a network whose adverts run in a
+  // screen of their own, which takes the key before the app could).
   virtual bool BackPressed() { return false; }
   // The behaviour a built-in test network takes from the scene; a network
   // that serves real adverts has none and ignores it.
