@@ -41,6 +41,7 @@ void AdManager::Started() {
   else platform::log::Warn("ads.no_service", "no advertising service is set up; no adverts are asked for");
   SetWatchButtonEffect(1);
   StoreFirstConsent();
+  ShowPrivacyWebLink();
   RequestBanner();
   RequestInterstitial();
   RequestRewardBasedVideo();
