@@ -103,7 +103,8 @@ int main(int argc, char** argv) {
         [&](const std::string& path) { return tintora::ObjectOnScreen(engine->scenes(), path); },
         [&](const std::filesystem::path& file, std::optional<platform::Rect> area) {
           return tintora::SaveScreenshot(*engine->window(), file, area);
-        });
+        },
+        [&] { return tintora::ShownGateAnswer(engine->scenes()); });
   }
 
   // The final screenshot is taken from the last frame rendered; a window

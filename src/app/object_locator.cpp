@@ -1,5 +1,8 @@
 #include "app/object_locator.h"
 
+#include "catalogue/grown_up_gate.h"
+#include "platform/core/scene.h"
+
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_raycast.h"
@@ -44,6 +47,14 @@ std::optional<platform::Rect> ObjectOnScreen(platform::SceneManager& scenes, con
       !IsAncestorOf(hits.front().object, o))
     return std::nullopt;
   return rect;
+}
+
+std::optional<std::string> ShownGateAnswer(platform::SceneManager& scenes) {
+  for (platform::Scene* scene : {&scenes.active(), &scenes.persistent()})
+    for (std::size_t i = 0; i < scene->rootCount(); ++i)
+      for (GrownUpGate* gate : scene->root(i)->GetComponentsInChildren<GrownUpGate>())
+        if (platform::SceneObject* answer = gate->RightAnswerButton()) return answer->Path();
+  return std::nullopt;
 }
 
 }  // namespace tintora

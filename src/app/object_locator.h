@@ -21,4 +21,8 @@ std::optional<platform::Vec2> LocateObject(platform::SceneManager& scenes, const
 // taps at its centre. Nothing otherwise.
 std::optional<platform::Rect> ObjectOnScreen(platform::SceneManager& scenes, const std::string& path);
 
+// The path of the right answer's button of the grown-up gate on show, or
+// nothing while no gate shows.
+std::optional<std::string> ShownGateAnswer(platform::SceneManager& scenes);
+
 }  // namespace tintora

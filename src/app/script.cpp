@@ -200,6 +200,8 @@ std::variant<std::vector<ScriptCommand>, ScriptError> ParseScript(const std::str
       c.op = ScriptCommand::Op::FrameTimes;
       c.text = w[1];
       i = 2;
+    } else if (op == "gate-answer") {
+      c.op = ScriptCommand::Op::GateAnswer;
     } else if (op == "quit") {
       c.op = ScriptCommand::Op::Quit;
     } else {

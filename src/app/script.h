@@ -26,6 +26,8 @@
 //                        (a file the app writes in the background, or one a
 //                        test driving the app from outside puts there); fail
 //                        after N frames (600 when not given)
+//   gate-answer          tap the right answer of the grown-up gate on show;
+//                        fail when no gate shows
 //   frame-times NAME     print "frame-times NAME: N frames, longest X ms" for
 //                        the frames run since the last frame-times (or the
 //                        start): how long the longest of them took to run
@@ -50,7 +52,7 @@ struct ScriptPos {
 struct ScriptCommand {
   enum class Op {
     Wait, WaitFor, Down, Move, Up, Tap, QuickTap, MouseDown, MouseMove, MouseUp, Pinch, Key, Screenshot, ExpectFile, Quit,
-    Resize, WaitFile, Sleep, FrameTimes
+    Resize, WaitFile, Sleep, FrameTimes, GateAnswer
   } op;
   int line = 0;
   int frames = 0;                // Wait, WaitFor, WaitFile

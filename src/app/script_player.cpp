@@ -23,13 +23,14 @@ constexpr float kPinchStartGap = 120;  // pixels between the two fingers at the 
 
 ScriptPlayer::ScriptPlayer(platform::Engine& engine, std::vector<ScriptCommand> commands,
                            std::filesystem::path dataDir, ObjectLocator locate, ObjectOnScreen onScreen,
-                           ScreenshotWriter shoot)
+                           ScreenshotWriter shoot, GateAnswerFinder gateAnswer)
     : engine_(engine),
       commands_(std::move(commands)),
       dataDir_(std::move(dataDir)),
       locate_(std::move(locate)),
       onScreen_(std::move(onScreen)),
-      shoot_(std::move(shoot)) {
+      shoot_(std::move(shoot)),
+      gateAnswer_(std::move(gateAnswer)) {
   stepHook_ = engine_.AddHook(platform::FramePhase::BeforeInput, [this] { Step(); });
   renderHook_ = engine_.AddHook(platform::FramePhase::AfterRender, [this] { AfterRender(); });
 }
@@ -127,6 +128,17 @@ void ScriptPlayer::Run() {
       }
       case ScriptCommand::Op::Tap: {
         auto at = Resolve(c);
+        if (!at) return;
+        engine_.input().Queue(touch(TouchEvent::Kind::Down, kPrimaryFinger, *at));
+        followUps_.push_back({touch(TouchEvent::Kind::Up, kPrimaryFinger, *at)});
+        return;
+      }
+      case ScriptCommand::Op::GateAnswer: {
+        const std::optional<std::string> path = gateAnswer_ ? gateAnswer_() : std::nullopt;
+        if (!path) return Fail(c, "no grown-up gate is on show to answer");
+        ScriptCommand tap = c;
+        tap.pos = ScriptPos{ScriptPos::Kind::Object, 0, 0, *path};
+        auto at = Resolve(tap);
         if (!at) return;
         engine_.input().Queue(touch(TouchEvent::Kind::Down, kPrimaryFinger, *at));
         followUps_.push_back({touch(TouchEvent::Kind::Up, kPrimaryFinger, *at)});

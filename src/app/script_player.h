@@ -23,8 +23,13 @@ class ScriptPlayer {
   // Writes the rendered frame, or one rectangle of it, as PNG; false when it could not.
   using ScreenshotWriter = std::function<bool(const std::filesystem::path& file, std::optional<platform::Rect> area)>;
 
+  // The path of the right answer's button of the grown-up gate on show, or
+  // nothing while no gate shows.
+  using GateAnswerFinder = std::function<std::optional<std::string>()>;
+
   ScriptPlayer(platform::Engine& engine, std::vector<ScriptCommand> commands, std::filesystem::path dataDir,
-               ObjectLocator locate, ObjectOnScreen onScreen, ScreenshotWriter shoot);
+               ObjectLocator locate, ObjectOnScreen onScreen, ScreenshotWriter shoot,
+               GateAnswerFinder gateAnswer = {});
   ~ScriptPlayer();
   ScriptPlayer(const ScriptPlayer&) = delete;
   ScriptPlayer& operator=(const ScriptPlayer&) = delete;
@@ -51,6 +56,7 @@ class ScriptPlayer {
   ObjectLocator locate_;
   ObjectOnScreen onScreen_;
   ScreenshotWriter shoot_;
+  GateAnswerFinder gateAnswer_;
   // The wait-for command waiting, and its frames left.
   std::optional<ScriptCommand> waitFor_;
   std::optional<ScriptCommand> waitFile_;  // wait-file, until a file matches

@@ -51,6 +51,7 @@ namespace tintora {
 
 class AnimatedButton;
 class DrawManager;
+class GrownUpGate;
 
 class GameManager : public Selection {
  public:
@@ -107,8 +108,18 @@ class GameManager : public Selection {
   // The drawer's anchored x when open and when closed.
   float SettingsOpenX = 80;
   float SettingsClosedX = 0;
-  // The app's package identifier, for its store page.
+  // The app's identifier (its package and its AppStream id), for its page
+  // in the software centre.
   std::string PackageName = "com.veltra.tintora";
+  // The project's web page: rate us opens it where nothing opens the
+  // software centre's page; "" for none.
+  std::string ProjectPage;
+  // The grown-up gate in front of every way out (the catalogue's link, the
+  // promotion, more games' Get it!, rate us, the privacy page, the advert
+  // choice); without one they act at once.
+  GrownUpGate* Gate = nullptr;
+  // The privacy policy, a page of the app.
+  platform::SceneObject* PrivacyPanel = nullptr;
   // Raised where an interstitial advert is asked for, and where the adverts
   // are checked again (the advert manager listens).
   platform::UiEvent<> RequestInterstitial;
@@ -130,6 +141,13 @@ class GameManager : public Selection {
   void Show_VideoAdPanel();
   void Show_GDPR();
   void SetPersonalizeAds(bool Set);
+  // Shows the privacy page (behind the gate).
+  void Show_PrivacyPanel();
+  // Opens the address of the app promoted on the paint screen (behind the
+  // gate); nothing when none is promoted.
+  void OpenPromotion();
+  // The promoted app on the paint screen, by its index in ImageManager::moreGame.
+  std::optional<int> promotedApp() const { return promoted_; }
   // Fits the catalogue above the banner (true) or to the bottom (false).
   void ResizeGroupImagePanel(bool State);
   // Height of a grid of `i` items: (cell + spacing) * ceil(i / columns)
@@ -220,6 +238,7 @@ class GameManager : public Selection {
   std::size_t firstScreenItems_ = kFirstScreenFallback;
   std::mt19937 random_{std::random_device{}()};
   platform::Tween settingsSlide_;
+  std::optional<int> promoted_;  // the app the paint screen promotes
 };
 
 }  // namespace tintora

@@ -1,5 +1,7 @@
 // GameManager: the small panels and the settings drawer.
 #include "catalogue/game_manager.h"
+#include "catalogue/grown_up_gate.h"
+#include "catalogue/records/image_manager.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/service.h"
 #include "platform/services/url_opener.h"
@@ -20,8 +22,14 @@ void GameManager::Show_RateUsPanel() {
 }
 
 void GameManager::RateUS() {
-  platform::OpenUrl("market://details?id=" + PackageName);
-  if (RateUsPanel) RateUsPanel->SetActive(false);
+  // The app's page in this system's software centre, else the web page.
+  std::vector<std::string> addresses = {platform::StorePageAddress(PackageName)};
+  if (!ProjectPage.empty()) addresses.push_back(ProjectPage);
+  const platform::Handle<platform::SceneObject> panel(RateUsPanel);
+  AskGrownUp(Gate, [addresses = std::move(addresses), panel] {
+    platform::OpenLink(addresses);
+    if (platform::SceneObject* p = panel.Get()) p->SetActive(false);
+  });
 }
 
 void GameManager::Show_MoreGamesPanel() {
@@ -34,7 +42,24 @@ void GameManager::Show_VideoAdPanel() {
 }
 
 void GameManager::Show_GDPR() {
-  if (GDPRPanel) GDPRPanel->SetActive(true);
+  const platform::Handle<platform::SceneObject> panel(GDPRPanel);
+  AskGrownUp(Gate, [panel] {
+    if (platform::SceneObject* p = panel.Get()) p->SetActive(true);
+  });
+}
+
+void GameManager::Show_PrivacyPanel() {
+  const platform::Handle<platform::SceneObject> panel(PrivacyPanel);
+  AskGrownUp(Gate, [panel] {
+    if (platform::SceneObject* p = panel.Get()) p->SetActive(true);
+  });
+}
+
+void GameManager::OpenPromotion() {
+  const ImageManager* images = ImageManager::instance;
+  if (!promoted_ || !images || *promoted_ >= static_cast<int>(images->moreGame.size())) return;
+  std::string address = images->moreGame[static_cast<std::size_t>(*promoted_)].GameURL;
+  AskGrownUp(Gate, [address = std::move(address)] { platform::OpenLink(address); });
 }
 
 void GameManager::SetPersonalizeAds(bool Set) {

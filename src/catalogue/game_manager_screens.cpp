@@ -59,8 +59,10 @@ void GameManager::Play() {
   // The promotion of one of our other apps, when there is one to show.
   const ImageManager* images = ImageManager::instance;
   const bool promote = images && !images->moreGame.empty();
+  promoted_.reset();
   if (promote) {
-    const auto& game = images->moreGame[static_cast<std::size_t>(RandomIndex(static_cast<int>(images->moreGame.size())))];
+    promoted_ = RandomIndex(static_cast<int>(images->moreGame.size()));
+    const auto& game = images->moreGame[static_cast<std::size_t>(*promoted_)];
     if (Gameicon) Gameicon->sprite = game.Icon;
     if (GameName) GameName->SetText(game.GameName);
   }

@@ -5,6 +5,7 @@
 #include "catalogue/background_bubbles.h"
 #include "catalogue/disable_panel.h"
 #include "catalogue/game_manager.h"
+#include "catalogue/grown_up_gate.h"
 #include "catalogue/page_dots.h"
 #include "catalogue/records/image_manager.h"
 #include "catalogue/records/tap_sparkle.h"
@@ -92,6 +93,9 @@ void RegisterGameManager(platform::ComponentRegistry& registry) {
       .Field("PackageName", &GM::PackageName)
       .Field("RequestInterstitial", &GM::RequestInterstitial)
       .Field("VerifyAdverts", &GM::VerifyAdverts)
+      .Field("Gate", &GM::Gate)
+      .Field("PrivacyPanel", &GM::PrivacyPanel)
+      .Field("ProjectPage", &GM::ProjectPage)
       .Method("ShowTapEffect", &GM::ShowTapEffect)
       .Method("StarButton", &GM::StarButton)
       .Method("Play", &GM::Play)
@@ -105,6 +109,8 @@ void RegisterGameManager(platform::ComponentRegistry& registry) {
       .Method("Show_VideoAdPanel", &GM::Show_VideoAdPanel)
       .Method("Show_GDPR", &GM::Show_GDPR)
       .Method("SetPersonalizeAds", &GM::SetPersonalizeAds)
+      .Method("Show_PrivacyPanel", &GM::Show_PrivacyPanel)
+      .Method("OpenPromotion", &GM::OpenPromotion)
       .Method("ResizeGroupImagePanel", &GM::ResizeGroupImagePanel);
 }
 
@@ -119,6 +125,12 @@ void RegisterFlowParts(platform::ComponentRegistry& registry) {
       .Field("URL", &SetImage::URL)
       .Field("DraftIcon", &SetImage::DraftIcon)
       .Method("Unlock", &SetImage::Unlock);
+  registry.Register<GrownUpGate>("GrownUpGate")
+      .Field("Question", &GrownUpGate::Question)
+      .Field("Answers", &GrownUpGate::Answers)
+      .Field("Required", &GrownUpGate::Required)
+      .Method("Answer", &GrownUpGate::Answer)
+      .Method("Close", &GrownUpGate::Close);
   registry.Register<DisablePanel>("DisablePanel")
       .Field("image", &DisablePanel::image)
       .Method("Active", &DisablePanel::Active)

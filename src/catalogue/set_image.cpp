@@ -1,6 +1,7 @@
 #include "catalogue/set_image.h"
 
 #include "catalogue/game_manager.h"
+#include "catalogue/grown_up_gate.h"
 #include "platform/core/scene_object.h"
 #include "platform/services/url_opener.h"
 #include "platform/tween/tweens.h"
@@ -69,7 +70,7 @@ void SetImage::OnPointerClick(platform::PointerEventData& data) {
     }
   } else {
     PlaySound(Sound::Click);
-    platform::OpenUrl(URL);
+    AskGrownUp(game ? game->Gate : nullptr, [address = URL] { platform::OpenLink(address); });
   }
 }
 

@@ -1,7 +1,8 @@
 // One thumbnail of the catalogue grid: shows a picture's saved artwork or
 // line art, a lock badge while the picture is locked and a link badge when
 // the entry is a link to another app. A tap opens the picture, offers the
-// video that unlocks a locked one, or opens a link's address.
+// video that unlocks a locked one, or opens a link's address once a
+// grown-up has answered the gate (GameManager::Gate).
 //
 // The item carries an Animator with the trigger "Pressed" on its root, and
 // its picture view `image` sits two levels below the root (a grandchild):

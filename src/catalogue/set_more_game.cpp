@@ -1,5 +1,7 @@
 #include "catalogue/set_more_game.h"
 
+#include "catalogue/game_manager.h"
+#include "catalogue/grown_up_gate.h"
 #include "catalogue/records/image_manager.h"
 #include "painting/animated_button.h"
 #include "platform/core/scene_object.h"
@@ -26,7 +28,8 @@ void SetMoreGame::Started() {
 void SetMoreGame::DownloadGame() {
   const ImageManager* images = ImageManager::instance;
   if (!images || id < 0 || id >= static_cast<int>(images->moreGame.size())) return;
-  platform::OpenUrl(images->moreGame[static_cast<std::size_t>(id)].GameURL);
+  GrownUpGate* gate = GameManager::instance ? GameManager::instance->Gate : nullptr;
+  AskGrownUp(gate, [address = images->moreGame[static_cast<std::size_t>(id)].GameURL] { platform::OpenLink(address); });
 }
 
 }  // namespace tintora

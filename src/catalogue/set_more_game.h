@@ -1,6 +1,6 @@
 // One page of the more-games panel: a promoted app's icon and name, and the
 // download button that opens its address (its store page) with the
-// system's handler. GameManager fills one copy of the item template for
+// system's handler, once a grown-up has answered the gate. GameManager fills one copy of the item template for
 // each promoted app at start-up.
 #pragma once
 

@@ -45,6 +45,7 @@ void AdManager::Started() {
   else platform::log::Warn("ads.no_service", "no advertising service is set up; no adverts are asked for");
   ShowVideoReady(false);
   StoreFirstConsent();
+  ShowPrivacyWebLink();
   RequestBanner();
   RequestInterstitial();
   RequestRewardBasedVideo();

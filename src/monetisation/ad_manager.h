@@ -57,7 +57,11 @@ class AdManager : public platform::Component {
   std::string BannerId;
   std::string RewardBasedVideoadId;
   std::string InterstitialId;
+  // The advert network's privacy policy on the web; "" when the network has
+  // none (the built-in test network asks nothing of anyone).
   std::string PrivacyUrl;
+  // The privacy page's button that opens PrivacyUrl, shown only when there is one.
+  platform::SceneObject* PrivacyWebLink = nullptr;
   // The waits before a failed banner or interstitial is asked for again.
   float RetryFirstSeconds = 1;
   float RetryLongestSeconds = 60;
@@ -88,6 +92,7 @@ class AdManager : public platform::Component {
   void WatchAd();
   // Stores the consent value (true: non-personalised) and asks for every advert anew.
   void SetPersonalizeAds(bool State);
+  // Opens PrivacyUrl in the browser, behind the grown-up gate.
   void Go_PrivacyUrl();
   void RequestBanner();
   void RequestRewardBasedVideo();
@@ -115,6 +120,7 @@ class AdManager : public platform::Component {
   std::optional<platform::AdRequest> CreateAdRequest() const;
   void RequestInterstitial();
   void StoreFirstConsent();
+  void ShowPrivacyWebLink();
   void TearDown();
   // The watch button: whether it takes a press, and its grey-out (1 greyed, 0 normal).
   void SetWatchButtonInteractable(bool on);

@@ -1,5 +1,6 @@
 // AdManager: the operations the scene binds and the main flow raises.
 #include "catalogue/game_manager.h"
+#include "catalogue/grown_up_gate.h"
 #include "monetisation/ad_manager.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/service.h"
@@ -74,7 +75,15 @@ void AdManager::SetPersonalizeAds(bool State) {
   RequestRewardBasedVideo();
 }
 
-void AdManager::Go_PrivacyUrl() { platform::OpenUrl(PrivacyUrl); }
+void AdManager::Go_PrivacyUrl() {
+  if (PrivacyUrl.empty()) return;
+  GrownUpGate* gate = GameManager::instance ? GameManager::instance->Gate : nullptr;
+  AskGrownUp(gate, [address = PrivacyUrl] { platform::OpenLink(address); });
+}
+
+void AdManager::ShowPrivacyWebLink() {
+  if (PrivacyWebLink) PrivacyWebLink->SetActive(!PrivacyUrl.empty());
+}
 
 bool AdManager::CheckRewardBasedVideo() const { return rewardBasedVideo && rewardBasedVideo->IsLoaded(); }
 

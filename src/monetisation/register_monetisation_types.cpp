@@ -15,6 +15,7 @@ void RegisterMonetisationTypes(platform::ComponentRegistry& registry) {
       .Field("RewardBasedVideoadId", &AM::RewardBasedVideoadId)
       .Field("InterstitialId", &AM::InterstitialId)
       .Field("PrivacyUrl", &AM::PrivacyUrl)
+      .Field("PrivacyWebLink", &AM::PrivacyWebLink)
       .Field("RetryFirstSeconds", &AM::RetryFirstSeconds)
       .Field("RetryLongestSeconds", &AM::RetryLongestSeconds)
       .Field("FullScreenGapSeconds", &AM::FullScreenGapSeconds)

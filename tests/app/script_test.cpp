@@ -98,6 +98,15 @@ TEST(Script, ParsesTheDesktopKeysAndResize) {
   EXPECT_EQ(c[5].height, 700);
 }
 
+TEST(Script, ParsesTheGateAnswer) {
+  auto r = ParseScript("wait 2\ngate-answer   # the right one\n");
+  ASSERT_TRUE(std::holds_alternative<std::vector<ScriptCommand>>(r)) << std::get<ScriptError>(r).reason;
+  const auto& c = std::get<std::vector<ScriptCommand>>(r);
+  ASSERT_EQ(c.size(), 2u);
+  EXPECT_EQ(c[1].op, Op::GateAnswer);
+  EXPECT_EQ(c[1].line, 2);
+}
+
 TEST(Script, BadLinesReportTheirNumber) {
   struct Case {
     const char* text;
@@ -127,6 +136,7 @@ TEST(Script, BadLinesReportTheirNumber) {
       {"screenshot a.png 10 20", 1},
       {"screenshot a.png @", 1},
       {"quick-tap", 1},
+      {"wait 1\ngate-answer 2", 2},
       {"quick-tap 1 2 3", 1},
       {"mouse-down", 1},
       {"mouse-move 5", 1},

@@ -1,6 +1,8 @@
 #include "flow_fixture.h"
 
 #include "app/component_types.h"
+#include "catalogue/grown_up_gate.h"
+#include "painting/animated_button.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/scene.h"
@@ -57,7 +59,8 @@ constexpr const char* kScene = R"json({"objects": [
       {"name": "Home", "components": [{"type": "RectTransform"}, {"type": "Image"},
         {"type": "AnimatedButton", "m_OnClick": [{"target": "@GameManager:GameManager", "call": "GameManager.Back_To_GroupImage"}]},
         {"type": "BackButton", "waitPanel": "@Canvas/Fade"}]},
-      {"name": "Promo", "components": [{"type": "RectTransform"}], "children": [
+      {"name": "Promo", "components": [{"type": "RectTransform"}, {"type": "Image"},
+        {"type": "AnimatedButton", "m_OnClick": [{"target": "@GameManager:GameManager", "call": "GameManager.OpenPromotion"}]}], "children": [
         {"name": "Icon", "components": [{"type": "RectTransform"}, {"type": "Image", "raycastTarget": false}]},
         {"name": "Name", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]}]},
     {"name": "SharePanel", "active": false, "components": [{"type": "RectTransform"}]},
@@ -69,7 +72,9 @@ constexpr const char* kScene = R"json({"objects": [
       {"name": "Close", "components": [{"type": "RectTransform"}, {"type": "Image"},
         {"type": "AnimatedButton", "m_OnClick": [{"target": "@Canvas/VideoAdsPanel:PanelSwitch", "call": "PanelSwitch.Hide"}]},
         {"type": "BackButton", "waitPanel": "@Canvas/Fade", "bb": ["@Canvas/GroupImagePanel/Back:BackButton"]}]}]},
-    {"name": "RateUsPanel", "active": false, "components": [{"type": "RectTransform"}]},
+    {"name": "RateUsPanel", "active": false, "components": [{"type": "RectTransform"}], "children": [
+      {"name": "Rate", "components": [{"type": "RectTransform"}, {"type": "Image"},
+        {"type": "AnimatedButton", "m_OnClick": [{"target": "@GameManager:GameManager", "call": "GameManager.RateUS"}]}]}]},
     {"name": "GDPRPanel", "active": false, "components": [{"type": "RectTransform"}]},
     {"name": "MoreGamePanel", "active": false, "components": [{"type": "RectTransform"}], "children": [
       {"name": "Scroll", "components": [{"type": "RectTransform", "sizeDelta": [600, 800]},
@@ -91,6 +96,30 @@ constexpr const char* kScene = R"json({"objects": [
           {"name": "Title", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
           {"name": "Download", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "AnimatedButton"}]}]}]}
     ]},
+    {"name": "PrivacyPanel", "active": false, "components": [{"type": "RectTransform"}, {"type": "PanelSwitch"}], "children": [
+      {"name": "Close", "components": [{"type": "RectTransform"}, {"type": "Image"},
+        {"type": "AnimatedButton", "m_OnClick": [{"target": "@Canvas/PrivacyPanel:PanelSwitch", "call": "PanelSwitch.Hide"}]},
+        {"type": "BackButton", "waitPanel": "@Canvas/Fade"}]}]},
+    {"name": "GrownUpGate", "active": false, "components": [{"type": "RectTransform"},
+      {"type": "GrownUpGate", "Question": "@./Question:Text",
+       "Answers": ["@./Answer0", "@./Answer1", "@./Answer2", "@./Answer3"]}], "children": [
+      {"name": "Question", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
+      {"name": "Answer0", "components": [{"type": "RectTransform"}, {"type": "Image"},
+        {"type": "AnimatedButton", "m_OnClick": [{"target": "@Canvas/GrownUpGate:GrownUpGate", "call": "GrownUpGate.Answer", "arg": 0}]}],
+        "children": [{"name": "Caption", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]},
+      {"name": "Answer1", "components": [{"type": "RectTransform"}, {"type": "Image"},
+        {"type": "AnimatedButton", "m_OnClick": [{"target": "@Canvas/GrownUpGate:GrownUpGate", "call": "GrownUpGate.Answer", "arg": 1}]}],
+        "children": [{"name": "Caption", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]},
+      {"name": "Answer2", "components": [{"type": "RectTransform"}, {"type": "Image"},
+        {"type": "AnimatedButton", "m_OnClick": [{"target": "@Canvas/GrownUpGate:GrownUpGate", "call": "GrownUpGate.Answer", "arg": 2}]}],
+        "children": [{"name": "Caption", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]},
+      {"name": "Answer3", "components": [{"type": "RectTransform"}, {"type": "Image"},
+        {"type": "AnimatedButton", "m_OnClick": [{"target": "@Canvas/GrownUpGate:GrownUpGate", "call": "GrownUpGate.Answer", "arg": 3}]}],
+        "children": [{"name": "Caption", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]},
+      {"name": "Close", "components": [{"type": "RectTransform"}, {"type": "Image"},
+        {"type": "AnimatedButton", "m_OnClick": [{"target": "@Canvas/GrownUpGate:GrownUpGate", "call": "GrownUpGate.Close"}]},
+        {"type": "BackButton", "waitPanel": "@Canvas/Fade", "bb": ["@Canvas/GroupImagePanel/Back:BackButton",
+          "@Canvas/PaintPanel/Home:BackButton", "@Canvas/PrivacyPanel/Close:BackButton"]}]}]},
     {"name": "Fade", "components": [{"type": "RectTransform"}, {"type": "Image", "color": "#FFFFFF00", "raycastTarget": false},
       {"type": "DisablePanel", "image": "@Canvas/Fade:Image"}]}
   ]},
@@ -117,8 +146,11 @@ constexpr const char* kScene = R"json({"objects": [
     "ScrollMoreGame": "@Canvas/MoreGamePanel/Scroll:ScrollRect", "MoreGameItemTemplate": "@Canvas/MoreGamePanel/Templates/Game",
     "Gameicon": "@Canvas/PaintPanel/Promo/Icon:Image", "GameName": "@Canvas/PaintPanel/Promo/Name:Text",
     "allPanel": ["@Canvas/MainPanel/Play"], "SettingsToggle": "@Canvas/Settings:Toggle",
-    "PackageName": "org.example.colours"}]},
-  {"name": "ShareManager", "components": [{"type": "ShareManager"}]}
+    "PackageName": "org.example.colours", "ProjectPage": "https://example.org/colours",
+    "Gate": "@Canvas/GrownUpGate:GrownUpGate", "PrivacyPanel": "@Canvas/PrivacyPanel"}]},
+  {"name": "ShareManager", "components": [{"type": "ShareManager"}]},
+  {"name": "Overlay", "components": [{"type": "ToastView", "Toast": "@Overlay/Toast", "Message": "@Overlay/Toast/Message:Text"}],
+   "children": [{"name": "Toast", "active": false, "children": [{"name": "Message", "components": [{"type": "Text"}]}]}]}
 ]})json";
 
 }  // namespace
@@ -164,6 +196,28 @@ nlohmann::json& FlowTest::Describe(const std::string& root, const std::string& t
   return none;
 }
 
+nlohmann::json& FlowTest::DescribeAt(const std::string& path, const std::string& type) {
+  nlohmann::json* objects = &scene_["objects"];
+  nlohmann::json* found = nullptr;
+  std::size_t from = 0;
+  while (from <= path.size()) {
+    const std::size_t slash = std::min(path.find('/', from), path.size());
+    const std::string name = path.substr(from, slash - from);
+    found = nullptr;
+    for (nlohmann::json& object : *objects)
+      if (object["name"] == name) found = &object;
+    if (!found) break;
+    objects = &(*found)["children"];
+    from = slash + 1;
+  }
+  if (found)
+    for (nlohmann::json& component : (*found)["components"])
+      if (component["type"] == type) return component;
+  ADD_FAILURE() << "no component " << type << " at " << path;
+  static nlohmann::json none;
+  return none;
+}
+
 platform::SceneObject& FlowTest::Find(const std::string& path) {
   platform::SceneObject* o = scene().Find(path);
   if (!o) ADD_FAILURE() << "no object " << path;
@@ -177,6 +231,20 @@ std::vector<std::string> FlowTest::Playing() {
       if (auto* source = r->GetComponent<platform::AudioSource>(); source && source->clip)
         names.push_back(source->clip->name());
   return names;
+}
+
+tintora::GrownUpGate& FlowTest::Gate() { return *Find("Canvas/GrownUpGate").GetComponent<tintora::GrownUpGate>(); }
+
+void FlowTest::PressButton(const std::string& path) {
+  auto* button = Find(path).GetComponent<tintora::AnimatedButton>();
+  ASSERT_NE(button, nullptr) << path << " is no button";
+  button->Press();
+  Frames(1);  // the click, 0.1 s after the press
+}
+
+void FlowTest::PassGate() {
+  ASSERT_TRUE(Gate().showing()) << "no grown-up gate in front";
+  PressButton("Canvas/GrownUpGate/Answer" + std::to_string(*Gate().RightAnswer()));
 }
 
 void FlowTest::BackKey() {

@@ -3,8 +3,12 @@
 // link, 3 a locked link, 4 locked), the paint, share, video-offer and other
 // panels, the settings drawer and its switch, the fade overlay, back
 // buttons on the catalogue, the paint screen and the video offer, and the
-// share manager, which runs the back key; a preference store in a temporary folder and a
-// recording address opener. No painting engine: the paint panel is a plain
+// share manager, which runs the back key; the privacy page (a close with its
+// back button), the grown-up gate (question, four answers, a close whose
+// back button stands over the catalogue's, the paint screen's and the
+// privacy page's) in front of the ways out, rate us (a Rate button), a
+// paint screen's promotion that is a button, and the toast overlay; a
+// preference store in a temporary folder and a recording address opener. No painting engine: the paint panel is a plain
 // panel here, with the promotion's icon and name. Three promoted apps (Zoo,
 // Garden, Drums at https://example.org/zoo, /garden, /drums) fill the
 // more-games pager (600 units a page, Prev and Next) and the menu's
@@ -26,6 +30,10 @@
 #include "support/engine_fixture.h"
 #include "support/temp_dir.h"
 
+namespace tintora {
+class GrownUpGate;
+}
+
 namespace flow_test {
 
 // Seconds a frame (the fixture's fixed step) and frames of one fade.
@@ -43,12 +51,20 @@ class FlowTest : public testing_support::EngineTest {
   // The component of type `type` on the root object `root` of the scene
   // file, to change before Load.
   nlohmann::json& Describe(const std::string& root, const std::string& type);
+  // The same for the object at `path` ("Canvas/Panel/Button").
+  nlohmann::json& DescribeAt(const std::string& path, const std::string& type);
   platform::SceneObject& Find(const std::string& path);
   bool Shown(const std::string& path) { return Find(path).activeInHierarchy(); }
   platform::PreferenceStore& store() { return *store_; }
   platform::RecordingUrlOpener& urls() { return urls_; }
   // The clip names of the one-shot players alive now.
   std::vector<std::string> Playing();
+  // The grown-up gate of the scene.
+  tintora::GrownUpGate& Gate();
+  // A press on the AnimatedButton at `path`, and the frame of its click.
+  void PressButton(const std::string& path);
+  // Presses the right answer of the gate on show (fails the test without one).
+  void PassGate();
   // A back-key press, and the frame it is handled in.
   void BackKey();
   // A count of how often `event` is raised from now on.

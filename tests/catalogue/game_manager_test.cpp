@@ -8,10 +8,12 @@
 #include "catalogue/back_button.h"
 #include "catalogue/disable_panel.h"
 #include "catalogue/get_banner_size.h"
+#include "catalogue/grown_up_gate.h"
 #include "catalogue/set_image.h"
 #include "flow_fixture.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/services/toast_view.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/image.h"
@@ -101,6 +103,9 @@ TEST_P(ThumbnailTap, LockedOrdinaryAndLinkItemsEachDoTheirOneThing) {
   Find("Canvas/GroupImagePanel").SetActive(true);
   Tap(Item(c.id));
   EXPECT_EQ(Playing(), std::vector<std::string>{c.sound});
+  // A link asks a grown-up first; nothing else does.
+  EXPECT_EQ(Gate().showing(), c.address[0] != 0);
+  if (Gate().showing()) PassGate();
   EXPECT_EQ(game().SelectedImageID(), c.selected);
   EXPECT_EQ(game().SelectedImage() != nullptr, c.selects);
   EXPECT_EQ(Shown("Canvas/VideoAdsPanel"), c.videoOffer);
@@ -304,6 +309,7 @@ TEST_F(GameManagerTest, ConsentAnswersAreStoredAndTheQuestionCloses) {
   Load();
   for (const auto& [answer, stored] : {std::pair{true, 0}, std::pair{false, 1}}) {
     game().Show_GDPR();
+    PassGate();
     EXPECT_TRUE(Shown("Canvas/GDPRPanel"));
     game().SetPersonalizeAds(answer);
     EXPECT_EQ(store().FindInt("PersonalizeAds"), stored);
@@ -311,16 +317,49 @@ TEST_F(GameManagerTest, ConsentAnswersAreStoredAndTheQuestionCloses) {
   }
 }
 
-TEST_F(GameManagerTest, RateUsOpensTheStorePageOfThePackage) {
+// Rate us opens the app's page in the software centre, in the opener's
+// form, and the project's web page only where nothing opens that; a toast
+// says so when neither opens.
+struct RateCase {
+  const char* name;
+  platform::StorePageForm form;
+  std::vector<std::string> refused;  // addresses the system does not open
+  std::vector<std::string> tried;    // in order
+  bool toast;
+};
+
+void PrintTo(const RateCase& c, std::ostream* os) { *os << c.name; }
+
+class RateUs : public GameManagerTest, public testing::WithParamInterface<RateCase> {};
+
+TEST_P(RateUs, OpensTheSoftwareCentresPageElseTheWebPage) {
+  const RateCase& c = GetParam();
   Load();
   SoundOn();
+  urls().form = c.form;
+  urls().refused = c.refused;
   game().Show_RateUsPanel();
   EXPECT_TRUE(Shown("Canvas/RateUsPanel"));
   EXPECT_EQ(Playing(), std::vector<std::string>{"rate_us"});
-  game().RateUS();
-  EXPECT_EQ(urls().opened, std::vector<std::string>{"market://details?id=org.example.colours"});
+  PressButton("Canvas/RateUsPanel/Rate");
+  PassGate();
+  EXPECT_EQ(urls().opened, c.tried);
   EXPECT_FALSE(Shown("Canvas/RateUsPanel"));
+  EXPECT_EQ(Shown("Overlay/Toast"), c.toast);
+  if (c.toast) EXPECT_EQ(platform::ToastView::current()->text(), "Could not open the link");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, RateUs,
+    testing::Values(RateCase{"Desktop", platform::StorePageForm::AppStream, {}, {"appstream:org.example.colours"}, false},
+                    RateCase{"NoSoftwareCentre", platform::StorePageForm::AppStream, {"appstream:org.example.colours"},
+                             {"appstream:org.example.colours", "https://example.org/colours"}, false},
+                    RateCase{"NothingOpens", platform::StorePageForm::AppStream,
+                             {"appstream:org.example.colours", "https://example.org/colours"},
+                             {"appstream:org.example.colours", "https://example.org/colours"}, true},
+                    RateCase{"Phone", platform::StorePageForm::Market, {},
+                             {"market://details?id=org.example.colours"}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // [SECTION] layout
 

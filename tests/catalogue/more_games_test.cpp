@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/animated_more_game.h"
+#include "catalogue/grown_up_gate.h"
 #include "catalogue/records/image_manager.h"
 #include "catalogue/set_more_game.h"
 #include "catalogue/snap_scrolling.h"
@@ -64,8 +65,10 @@ TEST_F(MoreGamesTest, ThreeAppsGiveThreePagesInListOrderAndEachDownloadOpensItsO
   Frames(5);
   EXPECT_EQ(Pager().selectedPanID, 1);
   Press(std::string(kPages) + "/Game1/Download");
+  PassGate();
   EXPECT_EQ(urls().opened, std::vector<std::string>{"https://example.org/garden"});
   Press(std::string(kPages) + "/Game2/Download");
+  PassGate();
   EXPECT_EQ(urls().opened.back(), "https://example.org/drums");
 }
 
@@ -154,6 +157,10 @@ TEST_F(MoreGamesTest, WithNoPromotedAppNothingIsPromotedAndNothingBreaks) {
   game().Play();
   EXPECT_FALSE(Shown("Canvas/PaintPanel/Promo/Icon"));
   EXPECT_FALSE(Shown("Canvas/PaintPanel/Promo/Name"));
+  Frames(flow_test::kFadeFrames);
+  Press("Canvas/PaintPanel/Promo");
+  EXPECT_FALSE(Gate().showing()) << "no app, no way out to ask about";
+  EXPECT_TRUE(urls().opened.empty());
 }
 
 }  // namespace

@@ -184,19 +184,23 @@ wait-for @Canvas/MainPanel/Settings
 tap @Canvas/MainPanel/Settings
 wait-for @Canvas/SettingsPanel/Privacy
 tap @Canvas/SettingsPanel/Privacy
+wait-for @Canvas/GrownUpGate/Answer0
+gate-answer
 wait-for @Canvas/GDPRPanel/Yes
 tap @Canvas/GDPRPanel/Yes
 wait 30
 tap @Canvas/SettingsPanel/Policy
-wait 10
+wait-for @Canvas/GrownUpGate/Answer0
+gate-answer
+wait-for @Canvas/PrivacyPanel/Close
 SCRIPT
 run consent consent.txt
 [[ "$(stored PersonalizeAds)" == "0" ]] && ok "yes stores personalised adverts" ||
   fail "yes stored PersonalizeAds=\"$(stored PersonalizeAds)\""
 [[ $(grep "ads.test load" consent.out | tail -3 | grep -c "(no extras)") == 3 ]] &&
   ok "after yes the banner, interstitial and video are asked for again without npa" || fail "no personalised requests after yes"
-grep -q "url.open https://veltra.example/privacy" consent.out && ok "the drawer's Policy button opens the privacy page" ||
-  fail "the privacy page was not opened"
+grep -q "url.open" consent.out && fail "the privacy page opened an address: $(grep url.open consent.out)" ||
+  ok "the drawer's Policy button opens the privacy page inside the app"
 
 cat >kept.txt <<SCRIPT
 wait-for @Canvas/MainPanel/Play

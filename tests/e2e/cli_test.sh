@@ -31,6 +31,24 @@ printf 'wait 2\ntap @No/Such/Object\n' >"$work/missing.txt"
 check "missing object" 1 --headless --data-dir "$work/data" --script "$work/missing.txt"
 grep -q "script line 2" "$work/out" || { echo "FAIL: the line number is not reported"; failures=$((failures + 1)); }
 
+# The grown-up gate answered by the script: rate us then opens the software
+# centre's page (logged by a headless run); a gate-answer with no gate on
+# show fails its line.
+cat >"$work/gate.txt" <<'SCRIPT'
+wait-for @Canvas/MainPanel/RateUs 3000
+tap @Canvas/MainPanel/RateUs
+wait-for @Canvas/RateUsPanel/Rate
+tap @Canvas/RateUsPanel/Rate
+wait-for @Canvas/GrownUpGate/Answer0
+gate-answer
+wait 5
+gate-answer
+SCRIPT
+check "gate-answer with no gate on show" 1 --headless --data-dir "$work/data" --script "$work/gate.txt"
+grep -q "script line 8" "$work/out" || { echo "FAIL: the gate-answer's line is not reported"; failures=$((failures + 1)); }
+grep -qx "url.open appstream:com.veltra.tintora" "$work/out" ||
+  { echo "FAIL: the answered gate did not open the software centre's page"; cat "$work/out"; failures=$((failures + 1)); }
+
 printf 'expect-file "My Art/*.png"\n' >"$work/expect.txt"
 check "expect-file without a match" 1 --headless --data-dir "$work/data" --script "$work/expect.txt"
 mkdir -p "$work/data/My Art" && : >"$work/data/My Art/a.png"

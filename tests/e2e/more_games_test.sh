@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The more-games pager in the whole app: the menu's animated icon spins,
 # the panel opens from it, pages turn by the arrows and by a quick swipe,
-# each page's Get button opens its own app's address (the headless run logs
-# "url.open ADDRESS" instead of opening it), and the back key closes it.
+# each page's Get button opens its own app's address once the grown-up gate
+# is answered (the headless run logs "url.open ADDRESS" instead of opening
+# it; closing the gate opens nothing), and the back key closes it.
 set -u
 app=$1
 work=$(mktemp -d)
@@ -23,11 +24,19 @@ wait-for @Canvas/MoreGamePanel/Next
 wait 20
 screenshot page0.png @Canvas/MoreGamePanel/Scroll
 tap $pages/Game0/Download
+wait-for @Canvas/GrownUpGate/Close
+tap @Canvas/GrownUpGate/Close
+wait 5
+tap $pages/Game0/Download
+wait-for @Canvas/GrownUpGate/Answer0
+gate-answer
 wait 5
 tap @Canvas/MoreGamePanel/Next
 wait 20
 screenshot page1.png @Canvas/MoreGamePanel/Scroll
 tap $pages/Game1/Download
+wait-for @Canvas/GrownUpGate/Answer0
+gate-answer
 wait 5
 down 70% 45%
 move 66% 45%
@@ -37,6 +46,8 @@ up
 wait 20
 screenshot page2.png @Canvas/MoreGamePanel/Scroll
 tap $pages/Game2/Download
+wait-for @Canvas/GrownUpGate/Answer0
+gate-answer
 wait 5
 tap @Canvas/MoreGamePanel/Prev
 wait 20
@@ -59,6 +70,6 @@ cmp -s page1.png page2.png && fail "the quick swipe did not turn the page"
 cmp -s page1.png page1_again.png || fail "the previous arrow did not come back to the second page"
 expected=$'url.open https://veltra.example/apps/bubble-zoo\nurl.open https://veltra.example/apps/puzzle-garden\nurl.open https://veltra.example/apps/drum-hop'
 opened=$(grep '^url.open' out.txt)
-[[ "$opened" == "$expected" ]] || fail "the Get buttons opened \"$opened\", not the three apps in order"
+[[ "$opened" == "$expected" ]] || fail "the Get buttons opened \"$opened\", not the three apps in order (and nothing for the closed gate)"
 echo "more games: $failures failed"
 exit $((failures > 0))

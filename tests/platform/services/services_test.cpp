@@ -32,6 +32,25 @@ TEST(UrlOpener, TheDesktopRefusesAnEmptyAddress) {
   EXPECT_TRUE(cap.Has("url.open_failed"));
 }
 
+TEST(UrlOpener, TheDesktopKnowsWhenNoProgramTakesAnAddress) {
+  // GIO finds no default program for a scheme nothing handles, and says so
+  // (the URL opener of the system shell would only start a helper).
+  log::Capture cap;
+  DesktopUrlOpener desktop;
+  EXPECT_FALSE(desktop.Open("x-tintora-no-such-scheme:page"));
+  EXPECT_TRUE(cap.Has("url.open_failed"));
+}
+
+TEST(UrlOpener, TheStorePageTakesTheFormOfTheCurrentOpener) {
+  EXPECT_EQ(StorePageAddress("org.example.app"), "appstream:org.example.app") << "the desktop's without an opener";
+  RecordingUrlOpener phone;
+  phone.form = StorePageForm::Market;
+  ServiceScope<UrlOpener> scope(phone);
+  EXPECT_EQ(StorePageAddress("org.example.app"), "market://details?id=org.example.app");
+  EXPECT_EQ(StorePageAddress(StorePageForm::AppStream, "org.example.app"), "appstream:org.example.app");
+  EXPECT_EQ(DesktopUrlOpener().storePageForm(), StorePageForm::AppStream);
+}
+
 TEST(Reachability, OfflineWhenForcedScriptedOrWithoutAService) {
   EXPECT_EQ(CurrentReachability(), NetworkReachability::NotReachable);
   DesktopReachability forced(/*forcedOffline=*/true);

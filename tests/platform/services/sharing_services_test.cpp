@@ -328,4 +328,22 @@ TEST_F(OverlayTest, AToastShowsForItsTimeFadesAtTheEndAndANewOneReplacesIt) {
   EXPECT_FALSE(toast_->showing());
 }
 
+// A link tries its addresses in turn and stops at the first that opens;
+// when none opens, the toast says so.
+TEST_F(OverlayTest, ALinkTriesEachAddressInTurnAndAToastSaysWhenNoneOpens) {
+  RecordingUrlOpener urls;
+  ServiceScope<UrlOpener> scope(urls);
+  urls.refused = {"appstream:org.example.app"};
+  EXPECT_TRUE(OpenLink({"appstream:org.example.app", "https://example.org/app", "https://example.org/never"}));
+  EXPECT_EQ(urls.opened, (std::vector<std::string>{"appstream:org.example.app", "https://example.org/app"}));
+  EXPECT_FALSE(toast_->showing());
+
+  urls.opened.clear();
+  urls.result = false;
+  EXPECT_FALSE(OpenLink("https://example.org/app"));
+  EXPECT_EQ(urls.opened, std::vector<std::string>{"https://example.org/app"});
+  ASSERT_TRUE(toast_->showing());
+  EXPECT_EQ(toast_->Message->text(), "Could not open the link");
+}
+
 }  // namespace
