@@ -1,5 +1,7 @@
 // GameManager: the small panels and the settings drawer.
 #include "catalogue/game_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/input.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/service.h"
 #include "platform/services/url_opener.h"
@@ -7,6 +9,7 @@
 #include "platform/tween/tweens.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/rect_tweens.h"
+#include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "sound/sound_manager.h"
 
@@ -34,12 +37,23 @@ void GameManager::Show_VideoAdPanel() {
 }
 
 void GameManager::Show_GDPR() {
+  ShowAdvertChoice();
   if (GDPRPanel) GDPRPanel->SetActive(true);
 }
 
 void GameManager::SetPersonalizeAds(bool Set) {
   if (auto* store = platform::Service<platform::PreferenceStore>::Get()) store->SetInt(kPersonalizeAdsKey, Set ? 0 : 1);
+  ShowAdvertChoice();
   if (GDPRPanel) GDPRPanel->SetActive(false);
+}
+
+void GameManager::ShowAdvertChoice() {
+  if (!GDPRChoice) return;
+  // Anything but a stored 0 asks for adverts not picked for the user, as
+  // the advert manager reads it.
+  auto* store = platform::Service<platform::PreferenceStore>::Get();
+  const std::optional<std::int32_t> value = store ? store->FindInt(kPersonalizeAdsKey) : std::nullopt;
+  GDPRChoice->SetText(value == 0 ? kAdsPickedText : kAdsNotPickedText);
 }
 
 void GameManager::SlideSettings(float x) {
@@ -48,6 +62,16 @@ void GameManager::SlideSettings(float x) {
   // A new slide replaces one still running, so the two never pull apart.
   settingsSlide_.Kill();
   settingsSlide_ = platform::TweenAnchorPosX(*rect, x, kSettingsSlideSeconds).SetEase(platform::Ease::Flash);
+}
+
+void GameManager::KeepDrawerOpenWhileTouched() {
+  if (!SettingsPanel || !IsInvoking("Delay_Setting_Panel")) return;
+  const platform::Input& input = platform::Engine::Current().input();
+  if (!input.GetMouseButtonDown(0)) return;
+  const auto* rect = SettingsPanel->GetComponent<platform::RectTransform>();
+  if (!rect || !rect->ScreenRect().Contains(input.mousePosition())) return;
+  CancelInvoke("Delay_Setting_Panel");
+  Invoke("Delay_Setting_Panel", kSettingsAutoCloseSeconds, [this] { Delay_Setting_Panel(); });
 }
 
 void GameManager::Show_Setting_Panel(bool State) {
