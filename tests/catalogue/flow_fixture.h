@@ -1,7 +1,9 @@
 // The main flow on a logic-only engine: a small scene file with the menu,
 // the catalogue (a grid filled from five records: 0 plain, 1 locked, 2 a
 // link, 3 a locked link, 4 locked), the paint, share, video-offer and other
-// panels, the settings drawer and its switch, the fade overlay, back
+// panels, the settings drawer (200x900 at the bottom-left, sliding in from
+// the left; SettingsOpenX 80) and its switch, the consent panel with its line
+// for the choice in force (Canvas/GDPRPanel/Now), the fade overlay, back
 // buttons on the catalogue, the paint screen and the video offer, and the
 // share manager, which runs the back key; a preference store in a temporary folder and a
 // recording address opener. No painting engine: the paint panel is a plain
