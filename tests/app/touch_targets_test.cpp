@@ -238,7 +238,11 @@ TEST_P(TouchTargetsTest, EveryControlOnEveryScreenIsAtLeastFortyEightDpAcross) {
          t.Tap("Canvas/SharePanel/Card/Share");
          SceneObject* sheet = t.Find("Overlay/ShareSheet");
          ASSERT_TRUE(sheet && sheet->activeInHierarchy()) << "the share sheet did not open";
-         t.MeasureShown("share sheet", "Overlay/ShareSheet/Card/Templates");
+         SceneObject* templates = t.Find("Overlay/ShareSheet/Card/Templates");
+         ASSERT_NE(templates, nullptr);
+         templates->SetActive(true);
+         t.MeasureShown("share sheet", "Overlay/ShareSheet/Card/Templates/App");
+         templates->SetActive(false);
        },
        {"Overlay/ShareSheet/Card/OpenFolder", "Overlay/ShareSheet/Card/Cancel",
         "Overlay/ShareSheet/Card/Templates/App"}},
