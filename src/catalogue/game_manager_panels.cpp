@@ -11,6 +11,7 @@
 #include "platform/ui/rect_tweens.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "platform/ui/ui_raycast.h"
 #include "sound/sound_manager.h"
 
 namespace tintora {
@@ -68,8 +69,12 @@ void GameManager::KeepDrawerOpenWhileTouched() {
   if (!SettingsPanel || !IsInvoking("Delay_Setting_Panel")) return;
   const platform::Input& input = platform::Engine::Current().input();
   if (!input.GetMouseButtonDown(0)) return;
-  const auto* rect = SettingsPanel->GetComponent<platform::RectTransform>();
-  if (!rect || !rect->ScreenRect().Contains(input.mousePosition())) return;
+  // The touch must land on the drawer itself, not on a panel shown over it.
+  const std::vector<platform::RaycastResult> hits = platform::RaycastAll(input.mousePosition());
+  if (hits.empty()) return;
+  const platform::SceneObject* hit = hits.front().object;
+  while (hit && hit != SettingsPanel) hit = hit->parent();
+  if (!hit) return;
   CancelInvoke("Delay_Setting_Panel");
   Invoke("Delay_Setting_Panel", kSettingsAutoCloseSeconds, [this] { Delay_Setting_Panel(); });
 }

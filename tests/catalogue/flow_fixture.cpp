@@ -62,7 +62,7 @@ constexpr const char* kScene = R"json({"objects": [
         {"name": "Name", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]}]},
     {"name": "SharePanel", "active": false, "components": [{"type": "RectTransform"}]},
     {"name": "SettingsPanel", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
-      "pivot": [1, 0], "anchoredPosition": [0, 400], "sizeDelta": [200, 900]}], "children": [
+      "pivot": [1, 0], "anchoredPosition": [0, 400], "sizeDelta": [200, 900]}, {"type": "Image"}], "children": [
       {"name": "Sound", "components": [{"type": "RectTransform"}, {"type": "Toggle"}]}]},
     {"name": "Settings", "components": [{"type": "RectTransform"},
       {"type": "Toggle", "onValueChanged": [{"target": "@GameManager:GameManager", "call": "GameManager.Show_Setting_Panel"}]}]},
@@ -71,7 +71,8 @@ constexpr const char* kScene = R"json({"objects": [
         {"type": "AnimatedButton", "m_OnClick": [{"target": "@Canvas/VideoAdsPanel:PanelSwitch", "call": "PanelSwitch.Hide"}]},
         {"type": "BackButton", "waitPanel": "@Canvas/Fade", "bb": ["@Canvas/GroupImagePanel/Back:BackButton"]}]}]},
     {"name": "RateUsPanel", "active": false, "components": [{"type": "RectTransform"}]},
-    {"name": "GDPRPanel", "active": false, "components": [{"type": "RectTransform"}], "children": [
+    {"name": "GDPRPanel", "active": false, "components": [
+      {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}, {"type": "Image"}], "children": [
       {"name": "Now", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]},
     {"name": "MoreGamePanel", "active": false, "components": [{"type": "RectTransform"}], "children": [
       {"name": "Scroll", "components": [{"type": "RectTransform", "sizeDelta": [600, 800]},

@@ -3,7 +3,8 @@
 // link, 3 a locked link, 4 locked), the paint, share, video-offer and other
 // panels, the settings drawer (200x900 at the bottom-left, sliding in from
 // the left; SettingsOpenX 80) and its switch, the consent panel with its line
-// for the choice in force (Canvas/GDPRPanel/Now), the fade overlay, back
+// for the choice in force (Canvas/GDPRPanel/Now; the panel covers the
+// screen and catches taps), the fade overlay, back
 // buttons on the catalogue, the paint screen and the video offer, and the
 // share manager, which runs the back key; a preference store in a temporary folder and a
 // recording address opener. No painting engine: the paint panel is a plain

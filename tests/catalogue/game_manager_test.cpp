@@ -302,12 +302,13 @@ TEST_F(GameManagerTest, ClosingTheDrawerByItsSwitchCancelsTheAutomaticClose) {
   EXPECT_TRUE(game().IsInvoking("Delay_Setting_Panel"));
 }
 
-// A touch 9 s after the drawer opened, inside it or beside it: inside, the
-// drawer stays open past 10 s and closes 10 s after the touch; beside it, the
-// touch changes nothing.
+// A touch 9 s after the drawer opened: on the drawer, the drawer stays open
+// past 10 s and closes 10 s after the touch; beside it, or on a panel shown
+// over it, the touch changes nothing.
 struct DrawerTouch {
   const char* where;
   bool inside;
+  bool covered;
   friend std::ostream& operator<<(std::ostream& os, const DrawerTouch& t) { return os << t.where; }
 };
 class DrawerTouchTest : public GameManagerTest, public ::testing::WithParamInterface<DrawerTouch> {};
@@ -320,16 +321,18 @@ TEST_P(DrawerTouchTest, ATouchInsideTheDrawerStartsItsTenSecondsAgain) {
   toggle.SetIsOn(true);
   Frames(90);  // 9 s
   ASSERT_TRUE(open());
+  if (GetParam().covered) game().Show_GDPR();
   const platform::Rect r = drawer.ScreenRect();
-  const platform::Vec2 at = GetParam().inside ? platform::Vec2{r.x + r.width / 2, r.y + r.height / 4}
+  // The part of the open drawer that is on the screen.
+  const platform::Vec2 at = GetParam().inside ? platform::Vec2{r.xMax() - r.width / 4, r.y + r.height / 4}
                                               : platform::Vec2{r.xMax() + 300, r.y + r.height / 4};
   using K = platform::PointerEvent::Kind;
   engine().input().Queue(platform::PointerEvent{.kind = K::Down, .position = at});
   Frames(1);
   engine().input().Queue(platform::PointerEvent{.kind = K::Up, .position = at});
   Frames(14);  // 10.5 s after the opening
-  if (!GetParam().inside) {
-    EXPECT_FALSE(open()) << "a touch beside the drawer keeps it open";
+  if (!GetParam().inside || GetParam().covered) {
+    EXPECT_FALSE(open()) << "a touch " << GetParam().where << " keeps the drawer open";
     EXPECT_FALSE(toggle.isOn());
     return;
   }
@@ -343,7 +346,8 @@ TEST_P(DrawerTouchTest, ATouchInsideTheDrawerStartsItsTenSecondsAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Touches, DrawerTouchTest,
-                         ::testing::Values(DrawerTouch{"Inside", true}, DrawerTouch{"Beside", false}),
+                         ::testing::Values(DrawerTouch{"Inside", true, false}, DrawerTouch{"Beside", false, false},
+                                           DrawerTouch{"OnAPanelOverIt", true, true}),
                          [](const auto& info) { return std::string(info.param.where); });
 
 TEST_F(GameManagerTest, TheAdvertChoiceSaysWhichChoiceIsInForce) {
