@@ -62,7 +62,8 @@ class GameManager : public Selection {
 
   // Seconds from the start to the reveal of the menu.
   static constexpr float kIntroSeconds = 3.5f;
-  // Seconds after the last opening at which the settings drawer closes itself.
+  // Seconds after the last opening, or the last touch inside it, at which
+  // the settings drawer closes itself.
   static constexpr float kSettingsAutoCloseSeconds = 10.f;
   // Seconds the settings drawer takes to slide.
   static constexpr float kSettingsSlideSeconds = 0.2f;
@@ -73,6 +74,9 @@ class GameManager : public Selection {
   static constexpr std::size_t kThumbnailUploadsPerFrame = 4;
   // The store's key of the advert consent answer (1: non-personalised adverts).
   static constexpr const char* kPersonalizeAdsKey = "PersonalizeAds";
+  // What the consent panel says of the choice in force.
+  static constexpr const char* kAdsNotPickedText = "Now: adverts not picked for you";
+  static constexpr const char* kAdsPickedText = "Now: adverts picked for you";
 
   // [SECTION] scene configuration
   platform::SceneObject* ImageItemTemplate = nullptr;  // one catalogue item (SetImage)
@@ -83,6 +87,8 @@ class GameManager : public Selection {
   platform::SceneObject* PaintPanel = nullptr;
   platform::SceneObject* SettingsPanel = nullptr;
   platform::SceneObject* GDPRPanel = nullptr;
+  // The consent panel's line that says which advert choice is in force.
+  platform::Text* GDPRChoice = nullptr;
   platform::SceneObject* RateUsPanel = nullptr;
   platform::SceneObject* SharePanel = nullptr;
   platform::SceneObject* BG1 = nullptr;  // shown with the catalogue
@@ -217,6 +223,11 @@ class GameManager : public Selection {
   // Fades to `change`, run under the covered screen, with `end` after.
   void FadeTo(std::function<void()> change, std::function<void()> end = {});
   void SlideSettings(float x);
+  // While the drawer waits to close itself, a touch inside it starts the
+  // wait again.
+  void KeepDrawerOpenWhileTouched();
+  // Writes the choice in force (the stored "PersonalizeAds") into GDPRChoice.
+  void ShowAdvertChoice();
   // Shows on thumbnail `id` whether the picture has a draft in progress.
   void RefreshDraftMark(int id);
   // A uniformly random index below `count` (count > 0).

@@ -268,6 +268,7 @@ void GameManager::FollowThumbnailSize() {
 }
 
 void GameManager::Update() {
+  KeepDrawerOpenWhileTouched();
   FollowThumbnailSize();
   QueueNearbyThumbnails();
   ShowDecodedThumbnails();

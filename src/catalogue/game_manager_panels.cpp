@@ -2,6 +2,8 @@
 #include "catalogue/game_manager.h"
 #include "catalogue/grown_up_gate.h"
 #include "catalogue/records/image_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/input.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/service.h"
 #include "platform/services/url_opener.h"
@@ -9,7 +11,9 @@
 #include "platform/tween/tweens.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/rect_tweens.h"
+#include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "platform/ui/ui_raycast.h"
 #include "sound/sound_manager.h"
 
 namespace tintora {
@@ -42,6 +46,9 @@ void GameManager::Show_VideoAdPanel() {
 }
 
 void GameManager::Show_GDPR() {
+  // The choice in force is written while the question is still hidden; only
+  // SetPersonalizeAds changes it, and that writes it again.
+  ShowAdvertChoice();
   const platform::Handle<platform::SceneObject> panel(GDPRPanel);
   AskGrownUp(Gate, [panel] {
     if (platform::SceneObject* p = panel.Get()) p->SetActive(true);
@@ -64,7 +71,17 @@ void GameManager::OpenPromotion() {
 
 void GameManager::SetPersonalizeAds(bool Set) {
   if (auto* store = platform::Service<platform::PreferenceStore>::Get()) store->SetInt(kPersonalizeAdsKey, Set ? 0 : 1);
+  ShowAdvertChoice();
   if (GDPRPanel) GDPRPanel->SetActive(false);
+}
+
+void GameManager::ShowAdvertChoice() {
+  if (!GDPRChoice) return;
+  // Anything but a stored 0 asks for adverts not picked for the user, as
+  // the advert manager reads it.
+  auto* store = platform::Service<platform::PreferenceStore>::Get();
+  const std::optional<std::int32_t> value = store ? store->FindInt(kPersonalizeAdsKey) : std::nullopt;
+  GDPRChoice->SetText(value == 0 ? kAdsPickedText : kAdsNotPickedText);
 }
 
 void GameManager::SlideSettings(float x) {
@@ -73,6 +90,20 @@ void GameManager::SlideSettings(float x) {
   // A new slide replaces one still running, so the two never pull apart.
   settingsSlide_.Kill();
   settingsSlide_ = platform::TweenAnchorPosX(*rect, x, kSettingsSlideSeconds).SetEase(platform::Ease::Flash);
+}
+
+void GameManager::KeepDrawerOpenWhileTouched() {
+  if (!SettingsPanel || !IsInvoking("Delay_Setting_Panel")) return;
+  const platform::Input& input = platform::Engine::Current().input();
+  if (!input.GetMouseButtonDown(0)) return;
+  // The touch must land on the drawer itself, not on a panel shown over it.
+  const std::vector<platform::RaycastResult> hits = platform::RaycastAll(input.mousePosition());
+  if (hits.empty()) return;
+  const platform::SceneObject* hit = hits.front().object;
+  while (hit && hit != SettingsPanel) hit = hit->parent();
+  if (!hit) return;
+  CancelInvoke("Delay_Setting_Panel");
+  Invoke("Delay_Setting_Panel", kSettingsAutoCloseSeconds, [this] { Delay_Setting_Panel(); });
 }
 
 void GameManager::Show_Setting_Panel(bool State) {

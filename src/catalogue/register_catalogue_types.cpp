@@ -67,6 +67,7 @@ void RegisterGameManager(platform::ComponentRegistry& registry) {
       .Field("PaintPanel", &GM::PaintPanel)
       .Field("SettingsPanel", &GM::SettingsPanel)
       .Field("GDPRPanel", &GM::GDPRPanel)
+      .Field("GDPRChoice", &GM::GDPRChoice)
       .Field("RateUsPanel", &GM::RateUsPanel)
       .Field("SharePanel", &GM::SharePanel)
       .Field("BG1", &GM::BG1)

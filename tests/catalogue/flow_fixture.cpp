@@ -64,7 +64,8 @@ constexpr const char* kScene = R"json({"objects": [
         {"name": "Icon", "components": [{"type": "RectTransform"}, {"type": "Image", "raycastTarget": false}]},
         {"name": "Name", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]}]},
     {"name": "SharePanel", "active": false, "components": [{"type": "RectTransform"}]},
-    {"name": "SettingsPanel", "components": [{"type": "RectTransform"}], "children": [
+    {"name": "SettingsPanel", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
+      "pivot": [1, 0], "anchoredPosition": [0, 400], "sizeDelta": [200, 900]}, {"type": "Image"}], "children": [
       {"name": "Sound", "components": [{"type": "RectTransform"}, {"type": "Toggle"}]}]},
     {"name": "Settings", "components": [{"type": "RectTransform"},
       {"type": "Toggle", "onValueChanged": [{"target": "@GameManager:GameManager", "call": "GameManager.Show_Setting_Panel"}]}]},
@@ -75,7 +76,9 @@ constexpr const char* kScene = R"json({"objects": [
     {"name": "RateUsPanel", "active": false, "components": [{"type": "RectTransform"}], "children": [
       {"name": "Rate", "components": [{"type": "RectTransform"}, {"type": "Image"},
         {"type": "AnimatedButton", "m_OnClick": [{"target": "@GameManager:GameManager", "call": "GameManager.RateUS"}]}]}]},
-    {"name": "GDPRPanel", "active": false, "components": [{"type": "RectTransform"}]},
+    {"name": "GDPRPanel", "active": false, "components": [
+      {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}, {"type": "Image"}], "children": [
+      {"name": "Now", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]},
     {"name": "MoreGamePanel", "active": false, "components": [{"type": "RectTransform"}], "children": [
       {"name": "Scroll", "components": [{"type": "RectTransform", "sizeDelta": [600, 800]},
         {"type": "ScrollRect", "content": "@./Viewport/Content:RectTransform", "viewport": "@./Viewport:RectTransform",
@@ -139,7 +142,7 @@ constexpr const char* kScene = R"json({"objects": [
     "scrollImages": "@Canvas/GroupImagePanel/Scroll:ScrollRect",
     "MainPanel": "@Canvas/MainPanel", "GroupImagePanel": "@Canvas/GroupImagePanel",
     "MoreGamePanel": "@Canvas/MoreGamePanel", "PaintPanel": "@Canvas/PaintPanel",
-    "SettingsPanel": "@Canvas/SettingsPanel", "GDPRPanel": "@Canvas/GDPRPanel",
+    "SettingsPanel": "@Canvas/SettingsPanel", "GDPRPanel": "@Canvas/GDPRPanel", "GDPRChoice": "@Canvas/GDPRPanel/Now:Text",
     "RateUsPanel": "@Canvas/RateUsPanel", "SharePanel": "@Canvas/SharePanel",
     "BG1": "@Canvas/BG1", "BG2": "@Canvas/BG2", "PS": "@Canvas/PS",
     "VideoAdsPanel": "@Canvas/VideoAdsPanel", "MainCanvas": "@Canvas:RectTransform",

@@ -1,7 +1,10 @@
 // The main flow on a logic-only engine: a small scene file with the menu,
 // the catalogue (a grid filled from five records: 0 plain, 1 locked, 2 a
 // link, 3 a locked link, 4 locked), the paint, share, video-offer and other
-// panels, the settings drawer and its switch, the fade overlay, back
+// panels, the settings drawer (200x900 at the bottom-left, sliding in from
+// the left; SettingsOpenX 80) and its switch, the consent panel with its line
+// for the choice in force (Canvas/GDPRPanel/Now; the panel covers the
+// screen and catches taps), the fade overlay, back
 // buttons on the catalogue, the paint screen and the video offer, and the
 // share manager, which runs the back key; the privacy page (a close with its
 // back button), the grown-up gate (question, four answers, a close whose

@@ -11,6 +11,7 @@
 #include "catalogue/grown_up_gate.h"
 #include "catalogue/set_image.h"
 #include "flow_fixture.h"
+#include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/services/toast_view.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/pointer_event_data.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "sound/sound_manager.h"
 
@@ -303,6 +305,75 @@ TEST_F(GameManagerTest, ClosingTheDrawerByItsSwitchCancelsTheAutomaticClose) {
   toggle.SetIsOn(true);
   Frames(3);
   EXPECT_TRUE(game().IsInvoking("Delay_Setting_Panel"));
+}
+
+// A touch 9 s after the drawer opened: on the drawer, the drawer stays open
+// past 10 s and closes 10 s after the touch; beside it, or on a panel shown
+// over it, the touch changes nothing.
+struct DrawerTouch {
+  const char* where;
+  bool inside;
+  bool covered;
+  friend std::ostream& operator<<(std::ostream& os, const DrawerTouch& t) { return os << t.where; }
+};
+class DrawerTouchTest : public GameManagerTest, public ::testing::WithParamInterface<DrawerTouch> {};
+
+TEST_P(DrawerTouchTest, ATouchInsideTheDrawerStartsItsTenSecondsAgain) {
+  Load();
+  platform::Toggle& toggle = *Find("Canvas/Settings").GetComponent<platform::Toggle>();
+  const auto& drawer = *Find("Canvas/SettingsPanel").GetComponent<platform::RectTransform>();
+  auto open = [&] { return drawer.anchoredPosition.x == game().SettingsOpenX; };
+  toggle.SetIsOn(true);
+  Frames(90);  // 9 s
+  ASSERT_TRUE(open());
+  if (GetParam().covered) game().Show_GDPR();
+  const platform::Rect r = drawer.ScreenRect();
+  // The part of the open drawer that is on the screen.
+  const platform::Vec2 at = GetParam().inside ? platform::Vec2{r.xMax() - r.width / 4, r.y + r.height / 4}
+                                              : platform::Vec2{r.xMax() + 300, r.y + r.height / 4};
+  using K = platform::PointerEvent::Kind;
+  engine().input().Queue(platform::PointerEvent{.kind = K::Down, .position = at});
+  Frames(1);
+  engine().input().Queue(platform::PointerEvent{.kind = K::Up, .position = at});
+  Frames(14);  // 10.5 s after the opening
+  if (!GetParam().inside || GetParam().covered) {
+    EXPECT_FALSE(open()) << "a touch " << GetParam().where << " keeps the drawer open";
+    EXPECT_FALSE(toggle.isOn());
+    return;
+  }
+  EXPECT_TRUE(open()) << "the drawer closed 10 s after its opening though it was touched at 9 s";
+  Frames(80);  // 9.5 s after the touch
+  EXPECT_TRUE(open());
+  EXPECT_TRUE(toggle.isOn());
+  Frames(10);  // 10.5 s after the touch
+  EXPECT_FALSE(open());
+  EXPECT_FALSE(toggle.isOn());
+}
+
+INSTANTIATE_TEST_SUITE_P(Touches, DrawerTouchTest,
+                         ::testing::Values(DrawerTouch{"Inside", true, false}, DrawerTouch{"Beside", false, false},
+                                           DrawerTouch{"OnAPanelOverIt", true, true}),
+                         [](const auto& info) { return std::string(info.param.where); });
+
+TEST_F(GameManagerTest, TheAdvertChoiceSaysWhichChoiceIsInForce) {
+  Load();
+  const platform::Text& now = *Find("Canvas/GDPRPanel/Now").GetComponent<platform::Text>();
+  // The stored value when the panel opens: none yet, non-personalised, personalised.
+  for (const auto& [stored, says] : {std::pair{-1, GameManager::kAdsNotPickedText},
+                                     std::pair{1, GameManager::kAdsNotPickedText},
+                                     std::pair{0, GameManager::kAdsPickedText}}) {
+    if (stored >= 0) store().SetInt("PersonalizeAds", stored);
+    game().Show_GDPR();
+    EXPECT_EQ(now.text(), says) << "stored " << stored;
+  }
+  // An answer changes it, and the panel says so when it opens again.
+  game().SetPersonalizeAds(false);
+  EXPECT_EQ(now.text(), GameManager::kAdsNotPickedText);
+  game().Show_GDPR();
+  EXPECT_EQ(now.text(), GameManager::kAdsNotPickedText);
+  game().SetPersonalizeAds(true);
+  game().Show_GDPR();
+  EXPECT_EQ(now.text(), GameManager::kAdsPickedText);
 }
 
 TEST_F(GameManagerTest, ConsentAnswersAreStoredAndTheQuestionCloses) {

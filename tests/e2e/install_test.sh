@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # cmake --install into a temporary prefix, then the installed program run
 # from there: the layout (binary, assets without their sources, desktop
-# entry, hicolor icons at their sizes, AppStream metainfo), the assets found
+# entry, hicolor icons at their sizes, AppStream metainfo that validates and
+# rates the adverts), the assets found
 # relative to the binary after the whole prefix moves, a picture opened,
 # filled and finished into the store, and a prefix without its assets
 # refused instead of reading the source tree.
@@ -49,6 +50,11 @@ metainfo=$p/share/metainfo/$id.metainfo.xml
 if [[ -f $metainfo ]]; then
   appstreamcli validate --no-net "$metainfo" >"$work/validate.out" 2>&1 || { cat "$work/validate.out"; fail "appstreamcli validate"; }
   grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "the metainfo does not launch the desktop entry"
+  # The app shows adverts: a rating that leaves money-advertising out says
+  # "no advertising of any kind" to software centres and parental filters.
+  advertising=$(sed -n 's|.*<content_attribute id="money-advertising">\([a-z]*\)</content_attribute>.*|\1|p' "$metainfo")
+  [[ $advertising == mild || $advertising == moderate || $advertising == intense ]] ||
+    fail "the metainfo's content rating does not declare the adverts (money-advertising: ${advertising:-none})"
 else
   fail "no share/metainfo/$id.metainfo.xml"
 fi
