@@ -326,7 +326,10 @@ TEST_P(DrawerTouchTest, ATouchInsideTheDrawerStartsItsTenSecondsAgain) {
   toggle.SetIsOn(true);
   Frames(90);  // 9 s
   ASSERT_TRUE(open());
-  if (GetParam().covered) game().Show_GDPR();
+  if (GetParam().covered) {
+    game().Show_GDPR();
+    PassGate();
+  }
   const platform::Rect r = drawer.ScreenRect();
   // The part of the open drawer that is on the screen.
   const platform::Vec2 at = GetParam().inside ? platform::Vec2{r.xMax() - r.width / 4, r.y + r.height / 4}
