@@ -47,7 +47,9 @@ std::filesystem::path FreeName(const std::filesystem::path& folder) {
 // Writes the film as saved pictures are written (WriteNewFile): under a
 // temporary name in the same folder, synced to the disk, then renamed, so
 // that neither a crash nor a power cut leaves part of a file, or an empty
-// one, under the final name.
+// one, under the final name. FreeName has just found the name free; a file
+// another program puts there meanwhile is never replaced (the film then
+// takes the next " (n)").
 bool WriteWhole(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);

@@ -284,7 +284,8 @@ Attempt TryOpen(const fs::path& file) {
   }
   const QueryResult mode = QueryFirst(db, "PRAGMA journal_mode=WAL");
   if (mode.rc != SQLITE_OK) return RejectCode(db, mode.rc, "switching to WAL");
-  if (mode.text != "wal")
+  // A read-only store said so already; it never writes a log.
+  if (mode.text != "wal" && !immutable)
     log::Warn("store.no_wal", "preference store " + file.string() + " runs in journal mode " + mode.text +
                                   " (the folder may be read-only)");
 
