@@ -4,8 +4,10 @@
 // that object's screen rectangle.
 //
 //   wait N               let N frames pass
-//   sleep S              let S seconds of the app's real time pass; the
-//                        app runs only the frames something else asks for
+//   sleep S              let S seconds of wall-clock time pass, also under
+//                        --fixed-dt (its frames then each wait one fixed
+//                        step, so the app's clock keeps pace); otherwise
+//                        the app runs only the frames something else asks for
 //   down P | move P | up [P]   the primary finger
 //   tap P                down and up, one frame apart
 //   quick-tap P          down and up in the same frame (a quick tap at a low

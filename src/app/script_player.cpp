@@ -3,7 +3,9 @@
 #include <fnmatch.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "platform/core/log.h"
 
@@ -19,6 +21,12 @@ constexpr int kSecondFinger = 1;
 constexpr int kLeftButton = 0;
 constexpr int kPinchFrames = 10;
 constexpr float kPinchStartGap = 120;  // pixels between the two fingers at the start
+
+// Seconds of the wall clock. A sleep counts these: the engine's real time
+// is a fixed step a frame under --fixed-dt, however long the frame took.
+double WallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 }  // namespace
 
 ScriptPlayer::ScriptPlayer(platform::Engine& engine, std::vector<ScriptCommand> commands,
@@ -75,12 +83,26 @@ void ScriptPlayer::Step() {
   // while it sleeps for the one at the sleep's end only.
   if (failure_ || finished()) return;
   if (sleepUntil_ && waitFrames_ == 0 && followUps_.empty())
-    engine_.RequestFrameIn(*sleepUntil_ - engine_.clock().realtimeSinceStartup());
+    PaceSleep(*sleepUntil_ - WallSeconds());
   else
     engine_.RequestFrame();
   // A screenshot reads the back buffer, which only some windows keep from
   // the last frame drawn: on the others this frame is drawn for it.
   if (screenshot_ && engine_.window() && !engine_.window()->preservesFrames()) engine_.RequestRedraw();
+}
+
+void ScriptPlayer::PaceSleep(double left) {
+  // A run with a fixed frame time steps frames back to back, each the
+  // fixed step on the app's clock: while a sleep lasts, each frame waits
+  // that step of real time, so that the app's clock keeps pace with the
+  // wall clock instead of racing ahead of it. Other runs wait between
+  // frames on their own; this asks for the frame at the sleep's end.
+  if (const std::optional<double> step = engine_.clock().fixedStep()) {
+    if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(std::min(left, *step)));
+    engine_.RequestFrame();
+  } else {
+    engine_.RequestFrameIn(left);
+  }
 }
 
 void ScriptPlayer::Run() {
@@ -95,7 +117,7 @@ void ScriptPlayer::Run() {
     return;
   }
   if (sleepUntil_) {
-    if (engine_.clock().realtimeSinceStartup() < *sleepUntil_) return;
+    if (WallSeconds() < *sleepUntil_) return;
     sleepUntil_.reset();
   }
   if (Waiting() || WaitingForFile()) return;
@@ -108,7 +130,7 @@ void ScriptPlayer::Run() {
         waitFrames_ = c.frames - 1;
         return;
       case ScriptCommand::Op::Sleep:
-        sleepUntil_ = engine_.clock().realtimeSinceStartup() + c.seconds;
+        sleepUntil_ = WallSeconds() + c.seconds;
         return;
       case ScriptCommand::Op::WaitFor:
         waitFor_ = c;

@@ -43,6 +43,8 @@ class ScriptPlayer {
   void Step();
   void Run();
   void AfterRender();
+  // Lets a frame of a sleep pass, `left` wall-clock seconds before its end.
+  void PaceSleep(double left);
   std::optional<platform::Vec2> Resolve(const ScriptCommand& c);
   void Fail(const ScriptCommand& c, const std::string& why);
   bool MatchesUnderDataDir(const std::string& pattern) const;
@@ -64,7 +66,8 @@ class ScriptPlayer {
   int waitForLeft_ = 0;
   std::size_t next_ = 0;
   int waitFrames_ = 0;
-  // The end of a sleep, in the clock's real seconds since start.
+  // The end of a sleep, in seconds of the wall clock (steady, not the
+  // engine's clock, which a fixed frame time drives).
   std::optional<double> sleepUntil_;
   // Input for the coming frames, one entry a frame (a tap's release, a pinch).
   std::vector<std::vector<platform::InputEvent>> followUps_;

@@ -1,8 +1,7 @@
 // GameManager: the screen changes behind the fade, and opening a picture.
-#include <algorithm>
-
 #include "catalogue/disable_panel.h"
 #include "catalogue/game_manager.h"
+#include "catalogue/lock_list.h"
 #include "catalogue/records/image_manager.h"
 #include "catalogue/set_image.h"
 #include "painting/draw_manager.h"
@@ -117,8 +116,7 @@ void GameManager::ShowPaintScreen() {
 
 void GameManager::UnlockImage() {
   const int s = SelectedImageID();
-  if (auto it = std::find(LockedImageId.begin(), LockedImageId.end(), s); it != LockedImageId.end())
-    LockedImageId.erase(it);
+  RemoveFromLockList(LockedImageId, s);
   if (ImageManager* images = ImageManager::instance; images && s >= 0 && s < static_cast<int>(images->coloringImage.size()))
     images->coloringImage[static_cast<std::size_t>(s)].Locked = false;
   StoreLockList();

@@ -46,4 +46,6 @@ LockState InitialLockState(const std::optional<std::string>& stored, const std::
   return state;
 }
 
+void RemoveFromLockList(std::vector<int>& ids, int id) { std::erase(ids, id); }
+
 }  // namespace tintora

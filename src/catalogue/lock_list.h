@@ -35,4 +35,9 @@ struct LockState {
 };
 LockState InitialLockState(const std::optional<std::string>& stored, const std::vector<bool>& configured);
 
+// Unlocks picture `id` for good: removes every copy of it from the list (a
+// list may hold one twice; a copy left behind would lock the picture again
+// at the next start) and keeps the order of the rest.
+void RemoveFromLockList(std::vector<int>& ids, int id);
+
 }  // namespace tintora

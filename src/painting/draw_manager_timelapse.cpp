@@ -20,6 +20,7 @@
 #include "platform/gfx/render_target.h"
 #include "platform/gfx/texture.h"
 #include "platform/store/apng_codec.h"
+#include "platform/store/new_file.h"
 
 namespace tintora {
 
@@ -43,24 +44,19 @@ std::filesystem::path FreeName(const std::filesystem::path& folder) {
   return path;
 }
 
-// Writes the bytes under a temporary name in the same folder and renames it,
-// so that a crash never leaves half a file under the final name.
+// Writes the film as saved pictures are written (WriteNewFile): under a
+// temporary name in the same folder, synced to the disk, then renamed, so
+// that neither a crash nor a power cut leaves part of a file, or an empty
+// one, under the final name. FreeName has just found the name free; a file
+// another program puts there meanwhile is never replaced (the film then
+// takes the next " (n)").
 bool WriteWhole(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
-  const std::filesystem::path temp = path.parent_path() / ("." + path.filename().string() + ".part");
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::filesystem::remove(temp, ec);
-      return false;
-    }
-  }
-  std::filesystem::rename(temp, path, ec);
-  if (ec) std::filesystem::remove(temp, ec);
-  return !ec;
+  const platform::NewFileResult written = platform::WriteNewFile(
+      {.folder = path.parent_path(), .stem = path.stem().string(), .extension = path.extension().string()}, bytes);
+  if (!written.path) platform::log::Warn("timelapse.write_failed", written.error);
+  return written.path.has_value();
 }
 
 }  // namespace

@@ -12,6 +12,19 @@ constexpr std::string_view kPng = ".png";
 // a value out of range (a hand-made std::tm) from widening the name.
 int Two(int v) { return ((v % 100) + 100) % 100; }
 
+// Whether `stem` is "dd-MM-yyyy_HH:mm:ss" and the share suffix, as
+// ShareFileStem writes it: digits where the stamp has digits, its
+// separators elsewhere.
+bool IsStampedShareStem(std::string_view stem) {
+  constexpr std::string_view kStampShape = "00-00-0000_00:00:00";
+  if (stem.size() != kStampShape.size() + kShareSuffix.size() || !stem.ends_with(kShareSuffix)) return false;
+  for (std::size_t i = 0; i < kStampShape.size(); ++i) {
+    const bool digit = stem[i] >= '0' && stem[i] <= '9';
+    if (kStampShape[i] == '0' ? !digit : stem[i] != kStampShape[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string GalleryStamp(const std::tm& t) {
@@ -37,15 +50,14 @@ std::string ShareFileStem(const std::tm& local) { return ShareStamp(local) + std
 bool IsShareFileName(std::string_view name) {
   if (!name.ends_with(kPng)) return false;
   name.remove_suffix(kPng.size());
-  if (name.ends_with(kShareSuffix)) return name.size() > kShareSuffix.size();
+  if (IsStampedShareStem(name)) return true;
   // "... (N)": a numbered copy of a taken name.
   if (!name.ends_with(')')) return false;
   const std::size_t open = name.rfind(" (");
   if (open == std::string_view::npos || open + 3 > name.size() - 1) return false;
   for (std::size_t i = open + 2; i < name.size() - 1; ++i)
     if (name[i] < '0' || name[i] > '9') return false;
-  name = name.substr(0, open);
-  return name.ends_with(kShareSuffix) && name.size() > kShareSuffix.size();
+  return IsStampedShareStem(name.substr(0, open));
 }
 
 }  // namespace tintora

@@ -25,9 +25,10 @@ std::string ShareStamp(const std::tm& local);
 // The share file's name without ".png".
 std::string ShareFileStem(const std::tm& local);
 
-// Whether `name` is one of this app's share files: it ends in
-// "_My Shared Art.png", or in "_My Shared Art (N).png" as the writer
-// numbers a taken name.
+// Whether `name` is one of this app's share files: the share stamp and
+// "_My Shared Art.png" ("05-03-2024_15:07:09_My Shared Art.png"), or
+// "... (N).png" as the writer numbers a taken name. Anything else, such as
+// "Holiday_My Shared Art.png", is someone else's file.
 bool IsShareFileName(std::string_view name);
 
 }  // namespace tintora

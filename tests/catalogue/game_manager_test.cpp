@@ -164,6 +164,15 @@ TEST_F(GameManagerTest, UnlockingTheLastLockedPictureStoresTheEmptyString) {
   EXPECT_EQ(store().FindString("LockedImage"), "");
 }
 
+TEST_F(GameManagerTest, UnlockingAPictureListedTwiceUnlocksItForGood) {
+  Load({{"LockedImage", "4;4;10"}});
+  EXPECT_TRUE(LockShown(4));
+  Tap(Item(4));
+  game().UnlockImage();
+  EXPECT_EQ(store().FindString("LockedImage"), "10");
+  EXPECT_EQ(game().LockedImageId, std::vector<int>{10});
+}
+
 TEST_F(GameManagerTest, UnlockingAPictureNotInTheListRewritesItUnchanged) {
   Load({{"LockedImage", "3;9"}});
   game().Select(0, nullptr);

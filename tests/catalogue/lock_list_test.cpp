@@ -8,12 +8,33 @@ namespace {
 using tintora::FormatLockList;
 using tintora::InitialLockState;
 using tintora::ParseLockList;
+using tintora::RemoveFromLockList;
 
 TEST(LockList, FormatsIdsJoinedBySemicolons) {
   EXPECT_EQ(FormatLockList({2, 5, 9}), "2;5;9");
   EXPECT_EQ(FormatLockList({7}), "7");
   EXPECT_EQ(FormatLockList({}), "");
   EXPECT_EQ(FormatLockList({12, 3, 12}), "12;3;12") << "stored order and duplicates are kept";
+}
+
+TEST(LockList, AnUnlockRemovesEveryCopyAndKeepsTheOrderOfTheRest) {
+  struct Case {
+    std::vector<int> ids;
+    int id;
+    std::vector<int> left;
+  };
+  const Case cases[] = {
+      {{4, 4, 10}, 4, {10}},         // a copy left behind would lock 4 again at the next start
+      {{9, 4, 2, 4, 4}, 4, {9, 2}},  // wherever the copies are
+      {{2, 5, 9}, 5, {2, 9}},
+      {{3, 9}, 0, {3, 9}},           // not in the list: unchanged
+      {{7}, 7, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> ids = c.ids;
+    RemoveFromLockList(ids, c.id);
+    EXPECT_EQ(ids, c.left) << FormatLockList(c.ids) << " less " << c.id;
+  }
 }
 
 struct ParseCase {

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "paint_fixture.h"
 #include "painting/stroke_log.h"
 #include "painting/texture_store.h"
+#include "platform/core/log.h"
 #include "platform/gfx/graphics.h"
 #include "platform/gfx/material.h"
 #include "platform/gfx/render_target.h"
@@ -18,6 +20,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "support/temp_dir.h"
+#include "sync_spy.h"
 
 namespace paint_test {
 namespace {
@@ -225,6 +228,42 @@ TEST_F(HistoryTest, TheTimelapseIsAnAnimatedPngEndingOnTheArtwork) {
   ASSERT_TRUE(first);
   EXPECT_NE(first->rgba, artwork.rgba) << "the first frame shows only the start";
   EXPECT_TRUE(dm().lastReplayMatched()) << "the page is left as it was";
+}
+
+TEST_F(HistoryTest, TheTimelapseReachesTheDiskBeforeItIsNamedAndIsNotNamedWhenItCannot) {
+  testing_support::TempDir art;
+  tintora::DrawManager::ArtFolder = art.path();
+  PaintASession();
+  dm().TimelapseFrames = 3;
+  auto filesIn = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(art.path())) names.push_back(entry.path().filename());
+    return names;
+  };
+  {
+    // Synced under its temporary name: the sync came before the rename.
+    testing_support::SyncSpy spy(art.path());
+    const auto path = dm().SaveTimelapse();
+    ASSERT_TRUE(path);
+    const std::vector<std::filesystem::path> synced = spy.synced();
+    ASSERT_EQ(synced.size(), 1u) << "the film was not synced to the disk";
+    const std::string name = synced[0].filename();
+    EXPECT_EQ(name.rfind("." + path->filename().string() + ".", 0), 0u) << name;
+    EXPECT_TRUE(name.ends_with(".part")) << name;
+    EXPECT_EQ(filesIn(), std::vector<std::string>{path->filename()});
+    std::filesystem::remove(*path);
+  }
+  {
+    // A disk that cannot take the film: nothing under its name, nothing left over.
+    testing_support::SyncSpy spy(art.path());
+    spy.Fail(true);
+    platform::log::Capture cap;
+    EXPECT_FALSE(dm().SaveTimelapse());
+    EXPECT_EQ(spy.synced().size(), 1u);
+    EXPECT_TRUE(cap.Has("timelapse.not_saved"));
+    EXPECT_TRUE(filesIn().empty());
+  }
+  tintora::DrawManager::ArtFolder.clear();
 }
 
 TEST_F(HistoryTest, APictureOpenedFromAnOldRecordWithoutStrokesHasNoTimelapse) {

@@ -124,6 +124,57 @@ void WritesFailThenRecover(const fs::path& file, const Fault& fault) {
   ExpectValues(*store, 3);
 }
 
+// A store that cannot be written at start (holding version 1): it opens
+// read-only, says so, reads every value, and refuses every write, through a
+// worker's connection too.
+void OpensReadOnlyWithItsValues(const fs::path& file, const char* fault) {
+  platform::log::Capture capture;
+  auto store = PreferenceStore::Open(file);
+  EXPECT_FALSE(capture.Has("store.corrupt"));
+  std::printf("[ fault    ] %s: the store %s\n", fault, store ? "opens and reads" : "does not open");
+  for (const auto& r : capture.records())
+    if (!store || r.id == "store.read_only") std::printf("[ fault    ] %s: %s\n", r.id.c_str(), r.text.c_str());
+  ASSERT_TRUE(store) << "kept work would show as gone";
+  EXPECT_TRUE(capture.Has("store.read_only"));
+  ExpectValues(*store, 1);
+  capture.Clear();
+  EXPECT_FALSE(WriteArtworkRecord(*store, kPicture, MakeArtwork(kPicture, 2)));
+  EXPECT_FALSE(store->SetInt("PersonalizeAds", 2));
+  EXPECT_TRUE(capture.Has("store.write_failed"));
+  ExpectValues(*store, 1);
+  // A worker's own connection (finishing stores through one) reads the
+  // same and is refused the same way.
+  const auto worker = store->OpenAnotherConnection();
+  ASSERT_TRUE(worker);
+  ExpectValues(*worker, 1);
+  EXPECT_FALSE(WriteArtworkRecord(*worker, kPicture, MakeArtwork(kPicture, 2)));
+  ExpectValues(*store, 1);
+}
+
+// Once the fault is gone the store opens for writing again, as it was.
+void OpensWritableAgain(const fs::path& file) {
+  EXPECT_EQ(IntegrityCheck(file), "ok");
+  platform::log::Capture capture;
+  auto store = PreferenceStore::Open(file);
+  ASSERT_TRUE(store);
+  EXPECT_FALSE(capture.Has("store.read_only"));
+  ExpectValues(*store, 1);
+  EXPECT_TRUE(WriteEverything(*store, 3));
+  ExpectValues(*store, 3);
+}
+
+// Version 1 written and the store closed: the last connection's close
+// folds the log in and removes it with its "-shm" file.
+void KeepVersionOne(const fs::path& file) {
+  {
+    auto store = PreferenceStore::Open(file);
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(WriteEverything(*store, 1));
+  }
+  ASSERT_FALSE(fs::exists(fs::path(file.string() + "-wal")));
+  ASSERT_FALSE(fs::exists(fs::path(file.string() + "-shm")));
+}
+
 // [SECTION] Mounts, for root with CAP_SYS_ADMIN
 
 class Mount {
@@ -215,13 +266,7 @@ TEST_F(StoreWriteFailureTest, InjectedWriteErrors) {
 // [SECTION] Read-only at start (real)
 
 TEST_F(StoreWriteFailureTest, ReadOnlyDataFolderAtStart) {
-  {
-    auto store = PreferenceStore::Open(file_);
-    ASSERT_TRUE(store);
-    ASSERT_TRUE(WriteEverything(*store, 1));
-  }
-  // Closing the last connection folded the log in and removed it.
-  ASSERT_FALSE(fs::exists(data_ / "prefs.db-wal"));
+  KeepVersionOne(file_);
 
   fs::path folder = data_;
   std::unique_ptr<Mount> mount;
@@ -235,41 +280,37 @@ TEST_F(StoreWriteFailureTest, ReadOnlyDataFolderAtStart) {
     fs::permissions(file_, fs::perms::owner_read | fs::perms::group_read);
     fs::permissions(data_, fs::perms::owner_read | fs::perms::owner_exec);
   }
-  {
-    platform::log::Capture capture;
-    auto store = PreferenceStore::Open(folder / "prefs.db");
-    EXPECT_FALSE(capture.Has("store.corrupt"));
-    std::printf("[ fault    ] %s folder: the store %s\n", root ? "read-only mounted" : "unwritable",
-                store ? "opens and reads" : "does not open");
-    // The artwork and settings stay readable; only writing is refused.
-    for (const auto& r : capture.records())
-      if (!store) ADD_FAILURE() << r.id << ": " << r.text;
-    ASSERT_TRUE(store);
-    EXPECT_TRUE(capture.Has("store.read_only"));
-    ExpectValues(*store, 1);
-    capture.Clear();
-    EXPECT_FALSE(WriteArtworkRecord(*store, kPicture, MakeArtwork(kPicture, 2)));
-    EXPECT_FALSE(store->SetInt("PersonalizeAds", 2));
-    EXPECT_TRUE(capture.Has("store.write_failed"));
-    ExpectValues(*store, 1);
-    // A worker's own connection (finishing stores through one) reads the
-    // same and is refused the same way.
-    const auto worker = store->OpenAnotherConnection();
-    ASSERT_TRUE(worker);
-    ExpectValues(*worker, 1);
-    EXPECT_FALSE(WriteArtworkRecord(*worker, kPicture, MakeArtwork(kPicture, 2)));
-    ExpectValues(*store, 1);
-  }
+  OpensReadOnlyWithItsValues(folder / "prefs.db", root ? "read-only mounted folder" : "unwritable folder");
   mount.reset();
   if (!root) fs::permissions(data_, fs::perms::owner_all);
   if (!root) fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
+  OpensWritableAgain(file_);
+}
 
-  EXPECT_EQ(IntegrityCheck(file_), "ok");
-  auto store = PreferenceStore::Open(file_);
-  ASSERT_TRUE(store);
-  ExpectValues(*store, 1);
-  EXPECT_TRUE(WriteEverything(*store, 3));
-  ExpectValues(*store, 3);
+// [SECTION] Full at start
+
+// The disk of the data folder full before the app starts: the "-shm" file
+// that reading needs cannot grow.
+TEST_F(StoreWriteFailureTest, FullDiskAtStartInjected) {
+  KeepVersionOne(file_);
+  {
+    reliability::FailingVfs vfs;
+    vfs.FailShmGrowth(true);
+    OpensReadOnlyWithItsValues(file_, "-shm cannot grow (injected)");
+    EXPECT_GT(vfs.failures(), 0);
+  }
+  OpensWritableAgain(file_);
+}
+
+TEST_F(StoreWriteFailureTest, FullTmpfsAtStart) {
+  auto mount = Mount::Tmpfs(data_, "size=4m");
+  if (!mount) GTEST_SKIP() << "mounting a tmpfs needs root with CAP_SYS_ADMIN (" << std::strerror(errno) << ")";
+  KeepVersionOne(file_);
+  const fs::path filler = data_ / "filler";
+  FillUp(filler);
+  OpensReadOnlyWithItsValues(file_, "full tmpfs");
+  fs::remove(filler);
+  OpensWritableAgain(file_);
 }
 
 }  // namespace

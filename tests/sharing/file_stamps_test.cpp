@@ -43,6 +43,14 @@ TEST(FileStamps, OnlyThisAppsShareFilesCountAsShareFiles) {
   const Case cases[] = {
       {"05-03-2024_15:07:09_My Shared Art.png", true},
       {"05-03-2024_15:07:09_My Shared Art (2).png", true},
+      {"31-12-1999_23:59:59_My Shared Art (12).png", true},
+      {"Holiday_My Shared Art.png", false},  // the user's own file, named alike
+      {"Holiday_My Shared Art (2).png", false},
+      {"x05-03-2024_15:07:09_My Shared Art.png", false},
+      {"05-03-2024 15:07:09_My Shared Art.png", false},
+      {"05-03-24_15:07:09_My Shared Art.png", false},
+      {"05-03-2024_15-07-09_My Shared Art.png", false},
+      {"aa-bb-cccc_dd:ee:ff_My Shared Art.png", false},
       {"_My Shared Art.png", false},
       {"My Shared Art.png", false},
       {"holiday.png", false},

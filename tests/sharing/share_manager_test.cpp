@@ -300,6 +300,7 @@ TEST_F(Share, TwoSharesLeaveOnlyTheSecondFileAndTouchNothingElse) {
   Step(10);
   // The user's own files beside the app's, and an old share file.
   std::ofstream(data() / "holiday.png") << "mine";
+  std::ofstream(data() / "Holiday_My Shared Art.png") << "mine, named like a share";
   std::ofstream(data() / "01-01-2024_10:00:00_My Shared Art.png") << "old";
   fs::create_directories(data() / "sub");
   std::ofstream(data() / "sub/02-01-2024_10:00:00_My Shared Art.png") << "below";
@@ -309,8 +310,8 @@ TEST_F(Share, TwoSharesLeaveOnlyTheSecondFileAndTouchNothingElse) {
   ShareManager::LocalTime = [] { return share_test::At(15, 7, 40); };
   share().ShareYourArt(*art);
   Step(1);
-  EXPECT_EQ(FilesIn(data()), (std::vector<std::string>{"05-03-2024_15:07:40_My Shared Art.png", "My Art",
-                                                       "holiday.png", "sub"}));
+  EXPECT_EQ(FilesIn(data()), (std::vector<std::string>{"05-03-2024_15:07:40_My Shared Art.png",
+                                                       "Holiday_My Shared Art.png", "My Art", "holiday.png", "sub"}));
   EXPECT_EQ(FilesIn(myArt()), std::vector<std::string>{kName}) << "My Art is untouched";
   EXPECT_EQ(FilesIn(data() / "sub"), std::vector<std::string>{"02-01-2024_10:00:00_My Shared Art.png"});
   EXPECT_EQ(sheet().requests.size(), 2u);

@@ -7,6 +7,7 @@ namespace {
 
 int g_code = SQLITE_OK;
 int g_failures = 0;
+bool g_failShmGrowth = false;
 
 struct ShimFile {
   sqlite3_file base;
@@ -38,6 +39,11 @@ int FileControl(sqlite3_file* f, int op, void* arg) { return Real(f)->pMethods->
 int SectorSize(sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); }
 int DeviceCharacteristics(sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); }
 int ShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+  if (extend && g_failShmGrowth) {
+    ++g_failures;
+    *out = nullptr;
+    return SQLITE_IOERR_SHMSIZE;
+  }
   return Real(f)->pMethods->xShmMap(Real(f), page, size, extend, out);
 }
 int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
@@ -94,6 +100,7 @@ FailingVfs::FailingVfs() {
   real_ = g_real = sqlite3_vfs_find(nullptr);
   g_code = SQLITE_OK;
   g_failures = 0;
+  g_failShmGrowth = false;
   vfs_.iVersion = 2;
   vfs_.szOsFile = static_cast<int>(sizeof(ShimFile)) + real_->szOsFile;
   vfs_.mxPathname = real_->mxPathname;
@@ -118,9 +125,11 @@ FailingVfs::~FailingVfs() {
   sqlite3_vfs_unregister(&vfs_);
   sqlite3_vfs_register(real_, 1);
   g_code = SQLITE_OK;
+  g_failShmGrowth = false;
 }
 
 void FailingVfs::Fail(int code) { g_code = code; }
+void FailingVfs::FailShmGrowth(bool fail) { g_failShmGrowth = fail; }
 int FailingVfs::failures() const { return g_failures; }
 
 }  // namespace reliability

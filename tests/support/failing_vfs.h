@@ -1,5 +1,6 @@
 // A SQLite VFS that passes every call to the default one and, while told to,
-// fails writes, truncations and syncs with a chosen result code. It stands
+// fails writes, truncations and syncs with a chosen result code, or the
+// growth of the shared-memory file. It stands
 // in for faults the machine cannot make on demand (a data folder that turns
 // read-only under a running app, an I/O error), with the store and SQLite
 // otherwise real.
@@ -20,6 +21,9 @@ class FailingVfs {
 
   // Every write, truncate and sync fails with `code` (SQLITE_OK heals).
   void Fail(int code);
+  // Every mapping of a "-shm" file that may have to grow it fails with
+  // SQLITE_IOERR_SHMSIZE, as on a full disk (false heals).
+  void FailShmGrowth(bool fail);
   // Number of calls failed so far.
   int failures() const;
 

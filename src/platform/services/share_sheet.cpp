@@ -1,5 +1,6 @@
 #include "platform/services/share_sheet.h"
 
+#include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
 
 #include <filesystem>
@@ -25,7 +26,16 @@ std::string Joined(const std::vector<std::string>& files) {
   return out;
 }
 
-// The programs for a content type that menus show, each once.
+// Whether a program registered for a type belongs in the sheet: every one
+// does, also one that menus hide (NoDisplay=true, as some desktops' default
+// picture viewers are installed), except one meant only for other desktops
+// (OnlyShowIn, NotShowIn).
+bool Offered(GAppInfo* info) {
+  if (G_IS_DESKTOP_APP_INFO(info)) return g_desktop_app_info_get_show_in(G_DESKTOP_APP_INFO(info), nullptr);
+  return true;
+}
+
+// The programs registered for a content type, each once.
 std::vector<AppInfoPtr> AppInfosFor(const std::string& contentType) {
   std::vector<AppInfoPtr> out;
   GList* all = g_app_info_get_all_for_type(contentType.c_str());
@@ -33,7 +43,7 @@ std::vector<AppInfoPtr> AppInfosFor(const std::string& contentType) {
     auto* info = static_cast<GAppInfo*>(l->data);
     bool seen = false;
     for (const auto& kept : out) seen = seen || g_app_info_equal(kept.get(), info);
-    if (!seen && g_app_info_should_show(info)) out.emplace_back(static_cast<GAppInfo*>(g_object_ref(info)));
+    if (!seen && Offered(info)) out.emplace_back(static_cast<GAppInfo*>(g_object_ref(info)));
   }
   g_list_free_full(all, g_object_unref);
   return out;

@@ -35,8 +35,9 @@ struct ShareProgram {
 // The content type of a file, from its name and first bytes ("image/png");
 // "application/octet-stream" when nothing is known.
 std::string ContentTypeOf(const std::string& file);
-// The programs registered for `contentType` that menus show, in GIO's order
-// (the default program first).
+// The programs registered for `contentType`, in GIO's order (the default
+// program first), menus' hidden ones (NoDisplay) included; only those meant
+// for other desktops alone (OnlyShowIn, NotShowIn) are left out.
 std::vector<ShareProgram> ProgramsFor(const std::string& contentType);
 
 struct DesktopShareSheetDesc {

@@ -219,17 +219,32 @@ std::string FileUri(const fs::path& file) {
   return uri;
 }
 
-// A WAL database is read through its "-shm" file. One whose log was folded
-// in at its last close has none, and in a folder that cannot be written
-// (a read-only mount) none can be made, so SQLite cannot even read it. With
-// no log left the file alone holds every value, and nothing can change it
-// through this folder: it is opened immutable and read-only, and writes fail
-// as on any read-only store.
+// A WAL database is read through its "-shm" file, which the first reader
+// makes and grows to the size the log needs. One whose log was folded in at
+// its last close has neither, and where nothing can be written none can be
+// made: in a folder without write access (a read-only mount), SQLite says
+// SQLITE_CANTOPEN or SQLITE_READONLY_CANTINIT; on a full disk the file is
+// made but cannot grow, SQLITE_IOERR_SHMSIZE (or SQLITE_FULL). SQLite then
+// cannot even read the store.
+bool NeedsWriteToRead(int rc) {
+  const int primary = rc & 0xFF;
+  return primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY || primary == SQLITE_FULL ||
+         rc == SQLITE_IOERR_SHMSIZE || rc == SQLITE_IOERR_SHMOPEN || rc == SQLITE_IOERR_SHMMAP;
+}
+
+// With no log left (none, or the empty one a failed first read leaves) the
+// file alone holds every value, and while nothing can be written nothing
+// can change it: it is opened immutable and read-only, and writes fail as
+// on any read-only store. A log with content holds commits the file lacks;
+// that store does not open read-only (its "-shm" is then kept too, and
+// reading needs no new space).
 bool OnlyReadableWithoutLog(const fs::path& file) {
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) return false;
-  if (fs::symlink_status(fs::path(file.string() + "-wal"), ec).type() != fs::file_type::not_found) return false;
-  return ::access(file.parent_path().empty() ? "." : file.parent_path().c_str(), W_OK) != 0;
+  const fs::path log(file.string() + "-wal");
+  const fs::file_status status = fs::symlink_status(log, ec);
+  if (status.type() == fs::file_type::not_found) return true;
+  return fs::is_regular_file(status) && fs::file_size(log, ec) == 0 && !ec;
 }
 
 Attempt TryOpen(const fs::path& file) {
@@ -243,20 +258,19 @@ Attempt TryOpen(const fs::path& file) {
   // all fails with SQLITE_NOTADB, a damaged one with SQLITE_CORRUPT or a
   // report other than "ok".
   QueryResult check = QueryFirst(db, "PRAGMA quick_check(1)");
-  // SQLITE_CANTOPEN: no "-shm" can be made; SQLITE_READONLY_CANTINIT: the
-  // file itself cannot be written either.
-  const int failed = check.rc & 0xFF;
   bool immutable = false;
-  if ((failed == SQLITE_CANTOPEN || failed == SQLITE_READONLY) && OnlyReadableWithoutLog(file)) {
+  if (NeedsWriteToRead(check.rc) && OnlyReadableWithoutLog(file)) {
     immutable = true;
+    const std::string why = ::access(file.parent_path().empty() ? "." : file.parent_path().c_str(), W_OK) != 0
+                                ? "is in a folder without write access"
+                                : "cannot be written (" + Describe(db, check.rc) + "; the disk may be full)";
     sqlite3_close_v2(db);
     db = nullptr;
     const std::string uri = FileUri(file) + "?immutable=1";
     rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX |
                                                SQLITE_OPEN_EXRESCODE, nullptr);
     if (rc != SQLITE_OK) return RejectCode(db, rc, "opening read-only");
-    log::Warn("store.read_only", "preference store " + file.string() +
-                                     " is in a folder without write access: its values read, writes fail");
+    log::Warn("store.read_only", "preference store " + file.string() + " " + why + ": its values read, writes fail");
     check = QueryFirst(db, "PRAGMA quick_check(1)");
   }
   if (check.rc != SQLITE_OK) return RejectCode(db, check.rc, "checking");
@@ -270,7 +284,8 @@ Attempt TryOpen(const fs::path& file) {
   }
   const QueryResult mode = QueryFirst(db, "PRAGMA journal_mode=WAL");
   if (mode.rc != SQLITE_OK) return RejectCode(db, mode.rc, "switching to WAL");
-  if (mode.text != "wal")
+  // A read-only store said so already; it never writes a log.
+  if (mode.text != "wal" && !immutable)
     log::Warn("store.no_wal", "preference store " + file.string() + " runs in journal mode " + mode.text +
                                   " (the folder may be read-only)");
 

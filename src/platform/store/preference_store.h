@@ -21,8 +21,9 @@
 // store starts. A file that cannot be opened for another reason (locked by
 // another process, a folder without write access and no file yet) is left
 // alone and Open returns nullptr with an error "store.open_failed". A store
-// file in a folder without write access (a read-only mount) opens read-only
-// with a warning "store.read_only": its values read, every write fails.
+// file that can be read but not written (a folder without write access, a
+// read-only mount, a full disk) opens read-only with a warning
+// "store.read_only": its values read, every write fails.
 //
 // Write failures (read-only file system, disk full, locked) leave the stored
 // value as it was, log a warning "store.write_failed" and return false.

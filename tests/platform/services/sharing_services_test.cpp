@@ -4,6 +4,7 @@
 // in-app sheet, starting the program chosen).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -190,6 +191,46 @@ std::string InstalledProgramGetsTheFile() {
 
 TEST(DesktopShareSheet, TheProgramsForAPngIncludeAnInstalledOneWhichStartsWithTheFile) {
   EXPECT_IN_FRESH_PROCESS(InstalledProgramGetsTheFile());
+}
+
+// Programs registered for PNG files in temporary XDG data folders, with no
+// others installed: the sheet lists each, a menu-hidden one (NoDisplay, as
+// a desktop's default picture viewer may be) too; only one meant for other
+// desktops alone is left out.
+std::string ProgramsHiddenFromMenusAreOffered() {
+  testing_support::TempDir root;
+  const fs::path apps = root / "share/applications";
+  auto install = [&](const std::string& id, const std::string& extra) {
+    Write(apps / id, "[Desktop Entry]\nType=Application\nName=" + id + "\nExec=/bin/true %f\nMimeType=image/png;\n" +
+                         extra);
+  };
+  install("hidden-viewer.desktop", "NoDisplay=true\n");
+  install("plain-viewer.desktop", "");
+  install("elsewhere-viewer.desktop", "OnlyShowIn=Elsewhere;\n");
+  install("not-here-viewer.desktop", "NotShowIn=Here;\n");
+  Write(apps / "mimeinfo.cache",
+        "[MIME Cache]\nimage/png=hidden-viewer.desktop;plain-viewer.desktop;elsewhere-viewer.desktop;"
+        "not-here-viewer.desktop;\n");
+  setenv("XDG_DATA_HOME", (root / "share").c_str(), 1);
+  fs::create_directories(root / "system");
+  setenv("XDG_DATA_DIRS", (root / "system").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+  setenv("XDG_CONFIG_DIRS", (root / "config").c_str(), 1);
+  setenv("XDG_CURRENT_DESKTOP", "Here", 1);
+  std::vector<std::string> ids;
+  for (const ShareProgram& p : ProgramsFor("image/png")) ids.push_back(p.id);
+  std::sort(ids.begin(), ids.end());
+  const std::vector<std::string> expected{"hidden-viewer.desktop", "plain-viewer.desktop"};
+  if (ids != expected) {
+    std::string got;
+    for (const std::string& id : ids) got += " " + id;
+    return "the programs are:" + got;
+  }
+  return "";
+}
+
+TEST(DesktopShareSheet, AProgramForPngsIsOfferedAlsoWhenMenusHideIt) {
+  EXPECT_IN_FRESH_PROCESS(ProgramsHiddenFromMenusAreOffered());
 }
 
 // [SECTION] the in-app sheet and toast
