@@ -223,9 +223,12 @@ TEST_F(LeakSoakTest, PaintingUndoingFinishingAndClearingKeepTheGpuObjectsAndMemo
     ASSERT_TRUE(sharePanel->activeSelf()) << "finish " << finishes << " did not show the share panel";
     Tap("Canvas/SharePanel/Card/Close");
     ASSERT_FALSE(sharePanel->activeInHierarchy()) << "the share panel did not close";
+    // The bin is an undo step, unless the page is blank already.
+    const int before = dm->UndoCount();
+    const bool blank = dm->surface().blank();
     Tap("Canvas/PaintPanel/TopBar/Trash");
     ++clears;
-    EXPECT_EQ(dm->UndoCount(), 0);
+    EXPECT_EQ(dm->UndoCount(), blank ? before : std::min(before + 1, tintora::DrawManager::kMaxUndo));
     notePeak();
   };
   auto open = [&](int id) {
@@ -258,6 +261,11 @@ TEST_F(LeakSoakTest, PaintingUndoingFinishingAndClearingKeepTheGpuObjectsAndMemo
     Frames(kBarFrames);
     finishAndClear();
   }
+  // The undo stack full, as the soak keeps it: a clear is one of its steps
+  // and leaves the snapshots in place.
+  for (int k = 0; k < tintora::DrawManager::kMaxUndo; ++k) paint();
+  Frames(kBarFrames);
+  finishAndClear();
   opened = 1;
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
   Frames(40);  // stroke effects expire after 1.5 s, pooled targets after two frames
