@@ -243,8 +243,12 @@ class DrawManager : public platform::Component, public PaintControls {
   bool lastReplayMatched() const { return lastReplayMatched_; }
   // Plays the strokes back at once, taking TimelapseFrames pictures of the
   // finished look, and writes them as an animated PNG into the data
-  // folder's "My Art" (the save-timelapse button). The file's path, or
-  // nothing (with a log warning) when it could not be made.
+  // folder's "My Art". The file's path, or nothing (with a log warning)
+  // when it could not be made.
+  std::optional<std::filesystem::path> MakeTimelapse();
+  // The save-timelapse button: MakeTimelapse, then the film (or its
+  // failure) handed to ArtworkSharing::current, which copies it into the
+  // gallery as a saved picture is and shows how it went. The film's path.
   std::optional<std::filesystem::path> SaveTimelapse();
   // The folder saved pictures go to (the data folder's "My Art"); the app
   // sets it at start. Empty: timelapses are not saved.
