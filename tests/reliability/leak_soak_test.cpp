@@ -9,7 +9,7 @@
 // values before it, and after the scene is left their values before the
 // scene was loaded; resident memory at the end must stay within a small
 // margin of its value halfway through. The window is small so that the
-// screen passes stay cheap; the paint layers are 1080x1500 whatever the
+// screen passes stay cheap; the paint layers are 930x1500 whatever the
 // window (the drawing area is sized in canvas units), so every stroke,
 // snapshot and finish works at the app's real size.
 //
@@ -181,12 +181,13 @@ TEST_F(LeakSoakTest, PaintingUndoingFinishingAndClearingKeepTheGpuObjectsAndMemo
   tintora::DrawManager* dm = tintora::DrawManager::instance;
   ASSERT_NE(dm, nullptr);
   ASSERT_TRUE(dm->Drawing()) << "picture 0 did not open";
-  ASSERT_EQ(dm->surface().dimensions(), (tintora::TextureDimensions{1080, 1500}));
+  // The drawing area: the screen's width less the brush-size panel's strip.
+  ASSERT_EQ(dm->surface().dimensions(), (tintora::TextureDimensions{930, 1500}));
   platform::SceneObject* sharePanel = engine().scenes().active().Find("Canvas/SharePanel");
   ASSERT_NE(sharePanel, nullptr);
 
-  // Strokes land inside the drawing area (screen rows 62..437 at this size),
-  // clear of the brush-size panel at the right edge.
+  // Strokes land inside the drawing area (screen rows 62..437 and columns
+  // 0..232 at this size; the brush-size panel stands to its right).
   std::mt19937 random(20240611);
   std::uniform_real_distribution<float> xs(20, 220), ys(90, 410), step(-40, 40);
   auto point = [&] { return Vec2{xs(random), ys(random)}; };
