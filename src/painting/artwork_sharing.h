@@ -5,6 +5,9 @@
 // depend on the code above it.
 #pragma once
 
+#include <filesystem>
+#include <optional>
+
 namespace platform {
 class Texture;
 }
@@ -21,6 +24,10 @@ class ArtworkSharing {
   virtual void SaveToGallery(const platform::Texture& texture) = 0;
   // Offers the artwork to other programs through the share sheet.
   virtual void ShareYourArt(const platform::Texture& texture) = 0;
+  // Puts the timelapse film just written in "My Art" into the gallery the
+  // way a saved picture goes, and says how it went; no film: it could not
+  // be made, and the user is told so.
+  virtual void SaveFilmToGallery(const std::optional<std::filesystem::path>& film) = 0;
 };
 
 }  // namespace tintora

@@ -37,6 +37,7 @@ void DrawManager::Enabled() {
   if (toolsButton.Colors) toolsButton.Colors->SetIsOn(false);
   if (toolsButton.Glitter) toolsButton.Glitter->SetIsOn(true);
   surface_.DropHistory();
+  logFloor_ = 0;
   ShowHistory(true);
   Invoke("PrepareNextFinish", kPrepareFinishDelay, [this] { PrepareNextFinish(); });
 }
@@ -59,6 +60,7 @@ void DrawManager::Disabled() {
   if (ResetZoom) ResetZoom();
   surface_.EndStroke();
   surface_.DropHistory();
+  logFloor_ = 0;
   ShowHistory(true);
 }
 

@@ -214,7 +214,9 @@ class DrawManager : public platform::Component, public PaintControls {
   // Brings back what the last undo took (the redo button), up to kMaxUndo
   // steps; a new stroke forgets them.
   void Redo();
-  // Restores the blank picture and drops every snapshot (the trash button).
+  // Restores the blank picture as an undo step of its own (the trash
+  // button): undo brings the page back, redo clears it again. A page that
+  // is blank already takes no step. Plays TrashBin either way.
   void Clear();
   // Renders the finished artwork and shows it on the share panel from the
   // next frame on; the record is encoded off the main loop and stored when
@@ -241,8 +243,12 @@ class DrawManager : public platform::Component, public PaintControls {
   bool lastReplayMatched() const { return lastReplayMatched_; }
   // Plays the strokes back at once, taking TimelapseFrames pictures of the
   // finished look, and writes them as an animated PNG into the data
-  // folder's "My Art" (the save-timelapse button). The file's path, or
-  // nothing (with a log warning) when it could not be made.
+  // folder's "My Art". The file's path, or nothing (with a log warning)
+  // when it could not be made.
+  std::optional<std::filesystem::path> MakeTimelapse();
+  // The save-timelapse button: MakeTimelapse, then the film (or its
+  // failure) handed to ArtworkSharing::current, which copies it into the
+  // gallery as a saved picture is and shows how it went. The film's path.
   std::optional<std::filesystem::path> SaveTimelapse();
   // The folder saved pictures go to (the data folder's "My Art"); the app
   // sets it at start. Empty: timelapses are not saved.
@@ -396,6 +402,8 @@ class DrawManager : public platform::Component, public PaintControls {
   // [SECTION] drafts and the stroke log
   // Seconds on the log's clock now (the log continues a loaded one).
   float LogTime() const;
+  // A snapshot was pushed; `dropped`: the oldest one went to make room.
+  void SnapshotTaken(bool dropped);
   StrokeLook CurrentLook() const;
   // The style a logged stroke was painted with.
   StrokeStyle StyleOf(const StrokeLook& look) const;
@@ -450,6 +458,9 @@ class DrawManager : public platform::Component, public PaintControls {
 
   StrokeLog log_;
   bool logFromBlank_ = true;
+  // Undo snapshots that are older than the log (it began at a clear, on a
+  // page it could not tell): an undo past them leaves the log behind.
+  int logFloor_ = 0;
   float logBase_ = 0;        // the loaded log's length when this opening began
   double logOpened_ = 0;     // the clock when this opening began
   DraftKeeper drafts_;

@@ -88,7 +88,13 @@ ArtworkExtras DrawManager::CurrentExtras(bool withStrokes) const {
 }
 
 void DrawManager::PaintChanged() {
-  if (Drawing_) drafts_.Changed(Now());
+  if (!Drawing_) return;
+  // The blank page needs no draft (as after the bin): an undo or redo back
+  // to it forgets the draft, one away from it makes a new one.
+  if (surface_.blank())
+    DropDraft();
+  else
+    drafts_.Changed(Now());
 }
 
 void DrawManager::KeepDrafts() {

@@ -52,6 +52,9 @@ void DrawManager::Setup() {
 
   CreateQuad(*RenderMesh);
   RememberQuadPlace();
+  // The quad at the layers' shape over the drawing area, which need not
+  // span the screen's width (the brush-size panel has a strip beside it).
+  FitQuad(*RenderMesh);
   // The paint quad shows the paint layer, which holds nothing until a
   // picture opens (Play): until then the quad is not drawn (it lies under
   // the menus), so the start draws no full-size quad and makes no layer for it.

@@ -80,7 +80,9 @@ void DrawManager::TouchDown(Vec2 pointer, bool releasedToo) {
   if (!texel) return;
   // A tap released in this very frame leaves the top bar where it is.
   if (TopBanner && !releasedToo) SlideTopBar(TopBanner->rect().height + 30);
+  const bool full = surface_.undoCount() == PaintSurface::kMaxUndo;
   page().BeginStroke(*texel, CurrentStyle());
+  SnapshotTaken(full);
   ShowHistory();
   log_.Begin(LogTime(), *texel, CurrentLook());
   PlayTouchDownSound();

@@ -4,13 +4,15 @@
 // undo and redo included) on the paint surface; the page is then exactly
 // as it was. Saving the
 // timelapse plays the log back at once, takes TimelapseFrames pictures of
-// the finished look on the way, and writes them as an animated PNG.
+// the finished look on the way, writes them as an animated PNG and hands
+// the file to the gallery save.
 #include <chrono>
 #include <cstring>
 #include <ctime>
 #include <fstream>
 #include <system_error>
 
+#include "painting/artwork_sharing.h"
 #include "painting/draw_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -131,6 +133,15 @@ void DrawManager::EndReplay() {
 }
 
 std::optional<std::filesystem::path> DrawManager::SaveTimelapse() {
+  const std::optional<std::filesystem::path> film = MakeTimelapse();
+  if (ArtworkSharing::current)
+    ArtworkSharing::current->SaveFilmToGallery(film);
+  else
+    platform::log::Warn("artwork.no_sharing", "nothing to save the timelapse to the gallery with in this scene");
+  return film;
+}
+
+std::optional<std::filesystem::path> DrawManager::MakeTimelapse() {
   if (ArtFolder.empty() || !FinalMaterial_ || !BeginPlayback()) {
     platform::log::Warn("timelapse.not_saved", "this picture has no timelapse to save");
     return std::nullopt;

@@ -47,6 +47,7 @@ void DrawManager::Play() {
     log_.Reset();
     logFromBlank_ = true;
   }
+  logFloor_ = 0;
   logBase_ = log_.duration();
   logOpened_ = platform::Engine::Current().clock().unscaledTime();
   ShowHistory();
@@ -70,7 +71,10 @@ void DrawManager::PrepareSnapshot() {
 
 void DrawManager::Undo() {
   if (replay_.active) return;
+  // Past the snapshots the log began after, the page is one it cannot tell.
+  const bool beforeLog = surface_.undoCount() <= logFloor_;
   if (surface_.Undo()) {
+    if (beforeLog) logFromBlank_ = false;
     log_.Undo(LogTime());
     PaintChanged();
     KeepSnapshotReady();
@@ -88,16 +92,33 @@ void DrawManager::Redo() {
 
 void DrawManager::Clear() {
   if (replay_.active) return;
-  surface_.Clear();
-  ShowHistory();
-  KeepSnapshotReady();
-  // A cleared page starts over: no draft, and a timelapse from here.
-  DropDraft();
-  log_.Reset();
-  logFromBlank_ = true;
-  logBase_ = 0;
-  logOpened_ = platform::Engine::Current().clock().unscaledTime();
+  // A page that is blank already stays as it is: a second tap on the bin
+  // does not spend one of the undo steps.
+  if (surface_.opened() && !surface_.blank()) {
+    const bool full = surface_.undoCount() == PaintSurface::kMaxUndo;
+    surface_.Clear();
+    SnapshotTaken(full);
+    ShowHistory();
+    KeepSnapshotReady();
+    // A blank page keeps no draft; an undo brings the paint and the draft back.
+    DropDraft();
+    if (logFromBlank_ && !log_.full()) {
+      log_.Clear(LogTime());
+    } else {
+      // A log that cannot tell the page's story starts again from this blank
+      // page; the snapshots taken before are older than it.
+      log_.Reset();
+      logFromBlank_ = true;
+      logFloor_ = surface_.undoCount();
+      logBase_ = 0;
+      logOpened_ = platform::Engine::Current().clock().unscaledTime();
+    }
+  }
   PlaySound(Sound::TrashBin);
+}
+
+void DrawManager::SnapshotTaken(bool dropped) {
+  if (dropped && logFloor_ > 0) --logFloor_;
 }
 
 void DrawManager::ShowHistory(bool always) {

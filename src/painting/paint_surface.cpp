@@ -43,6 +43,7 @@ bool PaintSurface::Resize(TextureDimensions dims) {
   outlineCopy_.reset();
   outlineRead_ = false;
   opened_ = false;
+  blank_ = false;
   fillable_ = FillableMap();
   stroking_ = false;
   DropHistory();
@@ -100,32 +101,40 @@ bool PaintSurface::OpenReadOutline() {
 }
 
 void PaintSurface::ShowBlank() {
-  if (outlineCopy_ && paint_) platform::Graphics::Blit(*outlineCopy_, paint_.get());
+  if (!outlineCopy_ || !paint_) return;
+  platform::Graphics::Blit(*outlineCopy_, paint_.get());
+  blank_ = true;
 }
 
 void PaintSurface::Show(const platform::TextureSource& image) {
-  if (paint_) platform::Graphics::Blit(image, paint_.get());
+  if (!paint_) return;
+  platform::Graphics::Blit(image, paint_.get());
+  blank_ = false;
 }
 
 // [SECTION] undo, redo and clearing
 
 bool PaintSurface::Undo() {
   if (!paint_ || undo_.empty()) return false;
-  redo_.Push(*paint_);
+  redo_.Push(*paint_, blank_);
+  blank_ = undo_.newestMark();
   undo_.Pop(*paint_);
   return true;
 }
 
 bool PaintSurface::Redo() {
   if (!paint_ || redo_.empty()) return false;
-  undo_.Push(*paint_);
+  undo_.Push(*paint_, blank_);
+  blank_ = redo_.newestMark();
   redo_.Pop(*paint_);
   return true;
 }
 
 void PaintSurface::Clear() {
+  if (!paint_ || !outlineCopy_) return;
+  redo_.Clear();
+  undo_.Push(*paint_, blank_);
   ShowBlank();
-  DropHistory();
 }
 
 void PaintSurface::PrepareSnapshot() {
@@ -143,12 +152,14 @@ PaintSurface::History PaintSurface::TakeHistory() {
   History taken;
   std::swap(taken.undo, undo_);
   std::swap(taken.redo, redo_);
+  taken.blank = blank_;
   return taken;
 }
 
 void PaintSurface::RestoreHistory(History history) {
   undo_ = std::move(history.undo);
   redo_ = std::move(history.redo);
+  blank_ = history.blank;
 }
 
 // [SECTION] output

@@ -102,6 +102,10 @@ class PaintSurface {
   bool opened() const { return opened_; }
   // The blank page (the outline copy) on the paint layer.
   void ShowBlank();
+  // Whether the paint layer shows the blank page: since ShowBlank, and
+  // after an undo or redo back to a page that showed it (a stroke, even
+  // one that painted nothing, or Show ends it).
+  bool blank() const { return blank_; }
   // `image` scaled onto the paint layer (a stored record of any size).
   void Show(const platform::TextureSource& image);
 
@@ -135,13 +139,17 @@ class PaintSurface {
   bool snapshotPrepared() const;
   int undoCount() const { return undo_.size(); }
   int redoCount() const { return redo_.size(); }
-  // The blank page again, every snapshot dropped.
+  // The blank page again, as a step of its own: like a stroke, it takes a
+  // snapshot (one of the kMaxUndo) and forgets the redo steps, so an undo
+  // brings the page back. Nothing before the first Open.
   void Clear();
   void DropHistory();
   // The snapshots, taken out (an empty history left in their place) and put
-  // back, so that a playback can paint with undo steps of its own.
+  // back, so that a playback can paint with undo steps of its own; the
+  // blank-page state goes with them.
   struct History {
     SnapshotStack undo{kMaxUndo}, redo{kMaxUndo};
+    bool blank = false;
   };
   History TakeHistory();
   void RestoreHistory(History history);
@@ -190,6 +198,7 @@ class PaintSurface {
   std::vector<FloodFillRange> runs_;  // reused from segment to segment
   SnapshotStack undo_{kMaxUndo}, redo_{kMaxUndo};
 
+  bool blank_ = false;  // see blank()
   bool stroking_ = false;
   bool dabCoversRegion_ = false;  // the first dab painted all a segment could
   StrokeStyle style_;

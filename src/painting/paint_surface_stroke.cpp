@@ -22,7 +22,8 @@ void PaintSurface::BeginStroke(Vec2 texel, const StrokeStyle& style) {
   if (!paint_) return;
   // A new stroke: what was undone can no longer come back.
   redo_.Clear();
-  undo_.Push(*paint_);
+  undo_.Push(*paint_, blank_);
+  blank_ = false;
   style_ = style;
   stroking_ = true;
   FillRegion(texel);

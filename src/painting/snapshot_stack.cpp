@@ -18,12 +18,13 @@ bool Fits(const std::unique_ptr<platform::RenderTarget>& target, const platform:
 
 }  // namespace
 
-bool SnapshotStack::Push(const platform::RenderTarget& layer) {
+bool SnapshotStack::Push(const platform::RenderTarget& layer, bool mark) {
   if (capacity_ <= 0) return false;
   std::unique_ptr<platform::RenderTarget> copy;
   if (static_cast<int>(items_.size()) >= capacity_) {
     copy = std::move(items_.front());
     items_.erase(items_.begin());
+    marks_.erase(marks_.begin());
     if (!Fits(copy, layer)) copy.reset();
   } else if (Fits(spare_, layer)) {
     copy = std::move(spare_);
@@ -33,6 +34,7 @@ bool SnapshotStack::Push(const platform::RenderTarget& layer) {
   if (!copy) return false;
   platform::Graphics::CopyTexture(layer, *copy);
   items_.push_back(std::move(copy));
+  marks_.push_back(mark);
   return true;
 }
 
@@ -41,11 +43,13 @@ bool SnapshotStack::Pop(platform::RenderTarget& layer) {
   platform::Graphics::CopyTexture(*items_.back(), layer);
   spare_ = std::move(items_.back());
   items_.pop_back();
+  marks_.pop_back();
   return true;
 }
 
 void SnapshotStack::Clear() {
   items_.clear();
+  marks_.clear();
   spare_.reset();
 }
 

@@ -5,6 +5,8 @@
 // capacity, the storage of the next copy can be made ahead (PrepareNext)
 // and a popped copy's storage is kept for the next push: a push then pays
 // for no fresh memory. Never more targets are held than the capacity.
+// Each copy carries one mark of its caller's (the page surface notes there
+// whether the copy is of the blank page).
 #pragma once
 
 #include <memory>
@@ -23,10 +25,12 @@ class SnapshotStack {
   SnapshotStack(SnapshotStack&&) noexcept;
   SnapshotStack& operator=(SnapshotStack&&) noexcept;
 
-  // Copies `layer` on top; false when no storage could be made.
-  bool Push(const platform::RenderTarget& layer);
+  // Copies `layer` on top, marked `mark`; false when no storage could be made.
+  bool Push(const platform::RenderTarget& layer, bool mark = false);
   // Copies the newest copy into `layer` and drops it; false when empty.
   bool Pop(platform::RenderTarget& layer);
+  // The mark of the newest copy (false when empty).
+  bool newestMark() const { return !marks_.empty() && marks_.back(); }
   // Drops every copy, and the storage kept for the next one.
   void Clear();
   // Makes the storage of the next push's copy for `layer` now, its memory
@@ -42,6 +46,7 @@ class SnapshotStack {
  private:
   int capacity_;
   std::vector<std::unique_ptr<platform::RenderTarget>> items_;  // oldest first
+  std::vector<bool> marks_;                                     // one for each of items_
   std::unique_ptr<platform::RenderTarget> spare_;               // the next push's storage
 };
 

@@ -42,15 +42,23 @@ void ShareManager::CopyArtwork(const platform::Texture& texture, platform::Pixel
 
 // The sound and the words of each outcome; a path is a success.
 void ShareManager::ImageSaved(const std::string& message) {
+  Tell(message, {kSavedToast, kDeniedToast, kTimeoutToast, kFailedToast});
+}
+
+void ShareManager::FilmSaved(const std::string& message) {
+  Tell(message, {kFilmSavedToast, kFilmDeniedToast, kFilmTimeoutToast, kFilmFailedToast});
+}
+
+void ShareManager::Tell(const std::string& message, const OutcomeToasts& toasts) {
   if (message == kDenied) {
-    Toast(kDeniedToast);
+    Toast(toasts.denied);
   } else if (message == kTimeout) {
-    Toast(kTimeoutToast);
+    Toast(toasts.timeout);
   } else if (message == kFailed) {
-    Toast(kFailedToast);
+    Toast(toasts.failed);
   } else {
     PlaySound(SoundManager::Sound::PhotoSaved);
-    Toast(kSavedToast);
+    Toast(toasts.saved);
   }
 }
 

@@ -13,6 +13,12 @@
 // a path, its own message otherwise. Without the permission a save only
 // asks for it.
 //
+// The timelapse film (SaveFilmToGallery), written in "My Art" by the paint
+// screen, is registered the same way, with toasts of its own: "Film Saved"
+// with the PhotoSaved sound, or why it is only in My Art, or that it could
+// not be made. Without the permission it is asked for, and the film stays
+// in My Art.
+//
 // Sharing (ShareYourArt): the app's earlier share files in the data folder
 // are deleted, the artwork is written there as
 // "dd-MM-yyyy_HH:mm:ss_My Shared Art.png" and, once the file is there, the
@@ -72,6 +78,10 @@ class ShareManager : public platform::Component, public ArtworkSharing {
   static constexpr const char* kTimeoutToast = "The gallery did not answer. The picture is still in My Art.";
   static constexpr const char* kFailedToast = "Oops! The picture could not be saved.";
   static constexpr const char* kShareFailedToast = "Oops! The picture could not be shared.";
+  static constexpr const char* kFilmSavedToast = "Film Saved";
+  static constexpr const char* kFilmDeniedToast = "The film could not go to your pictures. It is still in My Art.";
+  static constexpr const char* kFilmTimeoutToast = "The gallery did not answer. The film is still in My Art.";
+  static constexpr const char* kFilmFailedToast = "Oops! The film could not be saved.";
   // Registration attempts at most, the real seconds between them, and the
   // game seconds between the share's checks for its file.
   static constexpr std::int32_t kMaxAttempts = 30;
@@ -95,6 +105,9 @@ class ShareManager : public platform::Component, public ArtworkSharing {
   void SaveToGallery(const platform::Texture& texture) override;
   // Plays Click and offers the artwork through the share sheet.
   void ShareYourArt(const platform::Texture& texture) override;
+  // Registers the timelapse film with the gallery (see above); its button
+  // makes its own click.
+  void SaveFilmToGallery(const std::optional<std::filesystem::path>& film) override;
   // Deletes this app's share files directly in the data folder (names that
   // end in "_My Shared Art.png"); nothing else there, and nothing in its
   // sub-folders.
@@ -115,12 +128,27 @@ class ShareManager : public platform::Component, public ArtworkSharing {
   std::int32_t MSaveImage(const std::string& path);
   void SaveImage(const platform::PixelImage& texture, const std::string& fileName, const std::string& fileType);
   platform::Routine Save(std::vector<std::uint8_t> bytes, std::filesystem::path folder, std::string fileName);
+  // Asks the bridge to register the file at `path`, at once and every
+  // kRetrySeconds of real time while it answers "not yet", at most
+  // kMaxAttempts times; `message` is then the outcome: the path, kDenied
+  // or kTimeout.
+  platform::Routine Register(std::string path, std::string& message);
+  platform::Routine SaveFilm(std::string path);
   // Yields frame by frame until `delay` seconds of real time have passed.
   platform::Routine Wait(float delay);
   // A save that wrote nothing: logged under `id`, reported as kFailed.
   void SaveFailed(const char* id, const std::string& reason);
   // OnImageSaved's handler: the sound and the toast of the outcome.
   void ImageSaved(const std::string& message);
+  // The same for the film, with its own words.
+  void FilmSaved(const std::string& message);
+  struct OutcomeToasts {
+    const char* saved;
+    const char* denied;
+    const char* timeout;
+    const char* failed;
+  };
+  void Tell(const std::string& message, const OutcomeToasts& toasts);
   void Toast(const std::string& text);
 
   // [SECTION] the share (share_manager_share.cpp)

@@ -1,5 +1,6 @@
 // The gallery save: the permission check, the file in "My Art", the
-// registration attempts with their real-time waits, and the outcome.
+// registration attempts with their real-time waits, and the outcome; the
+// timelapse film goes through the same attempts.
 #include <system_error>
 
 #include "platform/core/engine.h"
@@ -57,8 +58,6 @@ void ShareManager::SaveImage(const platform::PixelImage& texture, const std::str
 platform::Routine ShareManager::Save(std::vector<std::uint8_t> bytes, std::filesystem::path folder,
                                      std::string fileName) {
   ++savesRunning_;
-  SaveStatus saved = SaveStatus::NOTSAVED;
-  std::int32_t count = 0;
   const std::filesystem::path name(fileName);
   const platform::NewFileResult file = platform::WriteNewFile(
       {.folder = folder, .stem = name.stem().string(), .extension = name.extension().string()}, bytes);
@@ -67,7 +66,15 @@ platform::Routine ShareManager::Save(std::vector<std::uint8_t> bytes, std::files
     SaveFailed("gallery.write_failed", file.error);
     co_return;
   }
-  const std::string path = file.path->string();
+  std::string message;
+  co_await Register(file.path->string(), message);
+  --savesRunning_;
+  OnImageSaved.Invoke(message);
+}
+
+platform::Routine ShareManager::Register(std::string path, std::string& message) {
+  SaveStatus saved = SaveStatus::NOTSAVED;
+  std::int32_t count = 0;
   while (saved == SaveStatus::NOTSAVED) {
     ++count;
     if (count > kMaxAttempts)
@@ -76,12 +83,31 @@ platform::Routine ShareManager::Save(std::vector<std::uint8_t> bytes, std::files
       saved = static_cast<SaveStatus>(MSaveImage(path));
     co_await Wait(kRetrySeconds);
   }
-  --savesRunning_;
-  const std::string message = saved == SaveStatus::TIMEOUT  ? kTimeout
-                              : saved == SaveStatus::DENIED ? kDenied
-                                                            : path;
+  message = saved == SaveStatus::TIMEOUT ? kTimeout : saved == SaveStatus::DENIED ? kDenied : path;
   if (message != path) Warn("gallery.not_added", path + ": " + message);
-  OnImageSaved.Invoke(message);
+}
+
+// [SECTION] the timelapse film
+
+void ShareManager::SaveFilmToGallery(const std::optional<std::filesystem::path>& film) {
+  if (!film) {
+    Warn("gallery.film_failed", "the timelapse film could not be made");
+    return FilmSaved(kFailed);
+  }
+  if (!platform::HasPermission(kStoragePermission)) {
+    platform::RequestPermission(kStoragePermission);
+    Warn("gallery.not_added", film->string() + ": no storage permission");
+    return FilmSaved(kDenied);
+  }
+  StartRoutine(SaveFilm(film->string()));
+}
+
+platform::Routine ShareManager::SaveFilm(std::string path) {
+  ++savesRunning_;
+  std::string message;
+  co_await Register(std::move(path), message);
+  --savesRunning_;
+  FilmSaved(message);
 }
 
 std::int32_t ShareManager::MSaveImage(const std::string& path) {

@@ -24,7 +24,7 @@ run fresh blank.txt || { fail "the fresh run"; cat "$work/blank.txt.log"; }
 
 {
   open_picture thumb_ignored.png
-  printf 'tap @Canvas/PaintPanel/BottomBar/Fill\nwait 10\ntap 42%% 58%%\nwait 40\nscreenshot painted.png\n'
+  printf 'tap @Canvas/PaintPanel/BottomBar/Fill\nwait 10\ntap 34%% 57%%\nwait 40\nscreenshot painted.png\n'
   printf 'wait 100000\n'
 } >paint.txt
 (cd "$work" && exec "$app" --headless --window 540x960 --fixed-dt 0.033 --data-dir "$work/data" --script "$work/paint.txt") \
@@ -41,9 +41,9 @@ wait "$pid" 2>/dev/null
 
 { open_picture thumb_again.png; printf 'screenshot again.png\n'; } >again.txt
 run data again.txt || { fail "the run after the kill"; cat "$work/again.txt.log"; }
-# The region filled (the cat's belly, around 42% 58%) is back, and matches what was painted.
-read -r back _ < <("$probe" changed blank.png again.png 205 520 40 60)
-read -r same _ < <("$probe" changed painted.png again.png 205 520 40 60)
+# The region filled (the cat's belly, around 34% 57%) is back, and matches what was painted.
+read -r back _ < <("$probe" changed blank.png again.png 165 520 40 60)
+read -r same _ < <("$probe" changed painted.png again.png 165 520 40 60)
 [[ ${back:-0} -gt 2000 ]] || fail "the fill did not come back after the kill ($back pixels changed)"
 [[ ${same:-1} -eq 0 ]] || fail "the picture came back other than it was painted ($same pixels differ)"
 read -r thumb _ < <("$probe" changed thumb_blank.png thumb_again.png 0 0 150 210)

@@ -57,7 +57,8 @@ ran() {  # ran NAME CODE: the run exited 0, else its log is shown
 
 # Where things are on the 540x960 window (the layout is 1080x1920 canvas
 # units at half scale): the top bar is the top 85 rows, the drawing area
-# rows 85..834, the brush tool button centred at (101, 926).
+# rows 85..834 and columns 0..464 (the brush-size panel's strip to its
+# right), the brush tool button centred at (101, 926).
 TOP_BAR_LEFT="0 0 180 85"  # the top bar but the undo button, which lights up after a stroke
 TOP_BAR_RIGHT="265 0 275 85"
 PICTURE="0 90 540 740"
@@ -150,19 +151,19 @@ if ran undo $?; then
 fi
 
 # [SECTION] a sticker tap: the whole sticker, about a fifth of the page
-# wide (108 pixels here), on the wall right of the cat.
+# wide (93 pixels here), on the wall right of the cat.
 cat >"$work/sticker.txt" <<'SCRIPT'
 tap @Canvas/PaintPanel/BottomBar/Sticker
 wait 20
 screenshot sticker0.png
-tap 440 470
+tap 385 440
 wait 60
 screenshot sticker1.png
 SCRIPT
 paint_run sticker 0.033 "$work/sticker.txt" --data-dir "$work/sticker.data"
 if ran sticker $?; then
   read -r n x0 y0 x1 y1 <<<"$(changed sticker0.png sticker1.png 300 330 240 280)"
-  if [[ $n -gt 3000 && $((x1 - x0)) -ge 80 && $((y1 - y0)) -ge 80 && $((x1 - x0)) -le 110 && $((y1 - y0)) -le 110 ]]; then
+  if [[ $n -gt 2200 && $((x1 - x0)) -ge 70 && $((y1 - y0)) -ge 70 && $((x1 - x0)) -le 100 && $((y1 - y0)) -le 100 ]]; then
     ok "a sticker is plainly visible and whole ($n pixels in ${x0}..${x1} x ${y0}..${y1})"
   else
     fail "the sticker covers $n pixels in ${x0}..${x1} x ${y0}..${y1}"

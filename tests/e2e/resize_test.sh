@@ -16,10 +16,12 @@ fail() { echo "FAIL $*"; failures=$((failures + 1)); }
 start_xvfb "$work"
 cd "$work"
 
-# Picture 3 at 540x960 (the paint screen above the house banner): a segment
-# of the butterfly's body is under 270 312 (rows 300..327), the flower's
-# centre under 270 502. In a 1000x700 window the layout is 394x700 from x
-# 303, at 700/960 of the size: the flower's centre is under 500 366.
+# Picture 3 at 540x960 (the paint screen above the house banner, the page
+# 458 pixels wide beside the brush-size panel's strip, the picture as tall
+# as the page): a segment of the butterfly's body is under 229 312 (rows
+# 300..327), the flower's centre under 229 502. In a 1000x700 window the
+# layout is 394x700 from x 303, at 700/960 of the size: the flower's centre
+# is under 470 366.
 item=@Canvas/GroupImagePanel/Scroll/Viewport/Content/Item3
 cat >resize.txt <<SCRIPT
 wait-for @Canvas/MainPanel/Play 100000
@@ -35,13 +37,13 @@ screenshot landscape_blank.png
 resize 540 960
 wait 60
 screenshot portrait_blank.png
-tap 270 312
+tap 229 312
 wait 20
 screenshot portrait_painted.png
 resize 1000 700
 wait 60
 screenshot landscape_painted.png
-tap 500 366
+tap 470 366
 wait 20
 screenshot landscape_tapped.png
 resize 540 960
@@ -61,23 +63,23 @@ size() { od -An -tu1 -j16 -N8 "$1" | awk '{printf "%dx%d", $1*16777216+$2*65536+
 
 # changed A B X Y W H -> "N X0 Y0 X1 Y1"
 read -r n x0 y0 x1 y1 < <("$probe" changed portrait_blank.png portrait_painted.png 0 170 540 660)
-[[ $n -gt 200 && $x0 -ge 240 && $x1 -le 300 && $y0 -ge 290 && $y1 -le 340 ]] ||
-  fail "the fill at 270 312 did not paint the body: $n $x0 $y0 $x1 $y1"
+[[ $n -gt 200 && $x0 -ge 199 && $x1 -le 259 && $y0 -ge 290 && $y1 -le 340 ]] ||
+  fail "the fill at 229 312 did not paint the body: $n $x0 $y0 $x1 $y1"
 # In landscape the body shows painted, in the centred layout's place.
 read -r n x0 y0 x1 y1 < <("$probe" changed landscape_blank.png landscape_painted.png 303 70 394 560)
-[[ $n -gt 100 && $x0 -ge 475 && $x1 -le 525 && $y0 -ge 210 && $y1 -le 245 ]] ||
+[[ $n -gt 100 && $x0 -ge 445 && $x1 -le 495 && $y0 -ge 210 && $y1 -le 245 ]] ||
   fail "the landscape window does not show the paint where the body is: $n $x0 $y0 $x1 $y1"
 read -r n _ < <("$probe" changed landscape_blank.png landscape_painted.png 0 0 300 700)
 [[ $n -eq 0 ]] || fail "the margin left of the layout changed ($n pixels)"
 # The tap in landscape filled the flower's centre.
 read -r n x0 y0 x1 y1 < <("$probe" changed landscape_painted.png landscape_tapped.png 303 70 394 560)
-[[ $n -gt 100 && $x0 -ge 470 && $x1 -le 530 && $y0 -ge 335 && $y1 -le 395 ]] ||
-  fail "the tap at 500 366 did not fill the flower's centre: $n $x0 $y0 $x1 $y1"
+[[ $n -gt 100 && $x0 -ge 440 && $x1 -le 500 && $y0 -ge 335 && $y1 -le 395 ]] ||
+  fail "the tap at 470 366 did not fill the flower's centre: $n $x0 $y0 $x1 $y1"
 # Back in portrait: the body exactly as painted, the flower's centre filled.
 read -r n _ < <("$probe" changed portrait_painted.png portrait_after.png 0 170 540 290)
 [[ $n -eq 0 ]] || fail "the paint above the flower changed through the resizes ($n pixels)"
 read -r n x0 y0 x1 y1 < <("$probe" changed portrait_painted.png portrait_after.png 0 170 540 660)
-[[ $n -gt 200 && $x0 -ge 230 && $x1 -le 310 && $y0 -ge 460 && $y1 -le 540 ]] ||
+[[ $n -gt 200 && $x0 -ge 189 && $x1 -le 269 && $y0 -ge 460 && $y1 -le 540 ]] ||
   fail "the portrait page after the resizes is not the painted page plus the flower's centre: $n $x0 $y0 $x1 $y1"
 
 # The catalogue's thumbnails follow a resize: made again at the size they

@@ -5,7 +5,8 @@
 # only program the share sheet can list). A finished picture is saved (it
 # lands in ~/Bilder/Tintora, with a toast) and shared (the sheet lists the
 # viewer, a choice is logged, as a run without a desktop starts nothing);
-# with --deny-storage the rationale window shows and its "Yes" saves.
+# the timelapse film goes the same way; with --deny-storage the rationale
+# window shows and its "Yes" saves.
 set -u
 app=$(realpath "$1")
 probe=$(realpath "$2")
@@ -114,6 +115,40 @@ if finish_run share "$work/share.txt" --data-dir "$work/data"; then
   read -r n _ <<<"$(changed finish.png closed.png 60 130 420 560)"
   [[ $n == 0 ]] && ok "the finish panel is back once the sheet closed" || fail "$n pixels differ after the sheet"
 fi
+
+# [SECTION] the film: the timelapse saved into My Art and copied into the
+# pictures folder, with a toast; with the pictures folder in the way (a
+# file where its Tintora folder goes) the toast says the film is in My Art.
+cat >"$work/film.txt" <<'SCRIPT'
+screenshot film-before.png
+tap @Canvas/SharePanel/Card/Timelapse/Save
+wait 25
+screenshot film.png
+wait 60
+SCRIPT
+if finish_run film "$work/film.txt" --data-dir "$work/film.data"; then
+  made=("$work"/film.data/My\ Art/Timelapse\ *.png)
+  copied=("$pictures"/Timelapse\ *.png)
+  if [[ ${#made[@]} -eq 1 && -f ${made[0]} && ${#copied[@]} -eq 1 && -f ${copied[0]} ]] &&
+    cmp -s "${made[0]}" "${copied[0]}"; then
+    ok "the film is in My Art and in the pictures folder"
+  else
+    fail "the film is not in $pictures: $(ls -R "$HOME" "$work/film.data" 2>&1 | tr '\n' ' ')"
+  fi
+  grep -q "^toast Film Saved$" "$work/film.log" && ok "the film's save says \"Film Saved\"" ||
+    fail "no \"Film Saved\" toast"
+  read -r n _ <<<"$(changed film-before.png film.png 40 820 460 100)"
+  [[ $n -gt 2000 ]] && ok "the film's toast shows" || fail "the film's toast changed $n pixels"
+fi
+rm -rf "$pictures" && touch "$pictures"
+if finish_run film-blocked "$work/film.txt" --data-dir "$work/film-blocked.data"; then
+  made=("$work"/film-blocked.data/My\ Art/Timelapse\ *.png)
+  [[ ${#made[@]} -eq 1 && -f ${made[0]} ]] && ok "a film the pictures folder cannot take stays in My Art" ||
+    fail "films in My Art: ${made[*]}"
+  grep -q "^toast The film could not go to your pictures. It is still in My Art.$" "$work/film-blocked.log" &&
+    ok "the toast says the film is only in My Art" || fail "no toast for the film the pictures folder refused"
+fi
+rm -f "$pictures"
 
 # [SECTION] the storage permission refused: the rationale window, and "Yes"
 rm -rf "$pictures"

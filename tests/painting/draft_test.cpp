@@ -134,7 +134,7 @@ TEST_F(DraftTest, TheNewerOfTheDraftAndTheFinishedRecordOpens) {
   EXPECT_TRUE(tintora::TextureStore::HasNewerDraft(5));
 }
 
-TEST_F(DraftTest, FinishingAndClearingDropTheDraft) {
+TEST_F(DraftTest, FinishingAndClearingDropTheDraftAndUndoingTheClearBringsItBack) {
   Stroke(10);
   AwaitDraft();
   ASSERT_TRUE(Draft());
@@ -151,6 +151,16 @@ TEST_F(DraftTest, FinishingAndClearingDropTheDraft) {
   EXPECT_FALSE(Draft());
   Frames(40);
   EXPECT_FALSE(Draft()) << "a cleared page has nothing to keep";
+
+  dm().Undo();
+  ASSERT_GT(ChangedPixels(), 0);
+  AwaitDraft();
+  ASSERT_TRUE(Draft()) << "the paint the undo brought back is kept again";
+  EXPECT_EQ(DraftPixels(), PageBytes());
+  dm().Redo();
+  EXPECT_FALSE(Draft()) << "cleared again";
+  Frames(40);
+  EXPECT_FALSE(Draft());
 }
 
 TEST_F(DraftTest, ADraftThatCannotBeWrittenLosesNothingAlreadyStored) {

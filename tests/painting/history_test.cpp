@@ -154,7 +154,8 @@ TEST(StrokeLogCodec, PausesAreShortenedForPlayback) {
 
 // [SECTION] replay and timelapse
 
-// Brush strokes in plain and glitter paint, a fill, an undo and a redo.
+// Brush strokes in plain and glitter paint, a fill, an undo and a redo, a
+// clear that is undone, redone and undone again.
 void HistoryTest::PaintASession() {
   HistoryTest& t = *this;
   tintora::DrawManager& dm = this->dm();
@@ -174,6 +175,10 @@ void HistoryTest::PaintASession() {
   t.Up({50, 10});
   dm.Undo();
   dm.Redo();
+  dm.Clear();
+  dm.Undo();
+  dm.Redo();
+  dm.Undo();
   dm.Brush();
   dm.SetBrushSize(2);
   t.Down({50, 40});
@@ -272,6 +277,33 @@ TEST_F(HistoryTest, APictureOpenedFromAnOldRecordWithoutStrokesHasNoTimelapse) {
   dm().Play();
   EXPECT_FALSE(dm().strokesFromBlank());
   Stroke(10);
+  dm().Replay();
+  EXPECT_FALSE(dm().replaying());
+}
+
+// On such a page the bin starts the log again from the blank page, so what
+// is painted after it has a timelapse; undoing back past the clear leaves a
+// page the log cannot tell, and the timelapse goes.
+TEST_F(HistoryTest, AClearStartsATimelapseOnAnOldRecordUntilItIsUndone) {
+  platform::PixelImage old{kW, kH, std::vector<std::uint8_t>(kW * kH * 4, 200)};
+  ASSERT_TRUE(tintora::TextureStore::WriteRecord("image_5", *tintora::EncodeArtworkRecord(old)));
+  dm().Play();
+  PlainBrush(kRed, 2);
+  Stroke(10);
+  dm().Clear();
+  EXPECT_TRUE(dm().strokesFromBlank());
+  Stroke(20);
+  const auto painted = PaintPixels();
+  dm().ReplaySeconds = 0.5f;
+  dm().Replay();
+  Frames(12);
+  EXPECT_TRUE(dm().lastReplayMatched());
+  EXPECT_TRUE(PaintPixels() == painted);
+  dm().Undo();
+  EXPECT_TRUE(dm().strokesFromBlank()) << "the blank page the log began at";
+  dm().Undo();
+  EXPECT_FALSE(dm().strokesFromBlank()) << "the page before the clear";
+  dm().Redo();
   dm().Replay();
   EXPECT_FALSE(dm().replaying());
 }

@@ -190,7 +190,8 @@ TEST_F(PaintSurfaceTest, AFillsSegmentsLeaveExactlyWhatItsFirstDabPainted) {
 
 // Undo and redo walk the same pages back and forth; a new stroke forgets
 // the redo steps; ten snapshots at most; a history taken out leaves an
-// empty one and comes back whole; Clear and Open empty it.
+// empty one and comes back whole; a clear is a step of its own; Open
+// empties it.
 TEST_F(PaintSurfaceTest, UndoRedoAndTheHistoryThatAPlaybackSetsAside) {
   std::vector<std::vector<Color32>> after{Pixels()};  // after[k]: after stroke k
   for (int k = 1; k <= 12; ++k) {
@@ -219,10 +220,24 @@ TEST_F(PaintSurfaceTest, UndoRedoAndTheHistoryThatAPlaybackSetsAside) {
   EXPECT_FALSE(page_.Undo());
   EXPECT_EQ(Pixels(), after[2]) << "the oldest snapshots were dropped";
 
+  page_.Redo();
+  page_.Redo();
+  EXPECT_EQ(page_.redoCount(), 8);
+  EXPECT_FALSE(page_.blank());
   page_.Clear();
   EXPECT_EQ(ChangedCount(Pixels()), 0);
-  EXPECT_EQ(page_.undoCount() + page_.redoCount(), 0);
+  EXPECT_TRUE(page_.blank());
+  EXPECT_EQ(page_.undoCount(), 3) << "a clear is a step";
+  EXPECT_EQ(page_.redoCount(), 0) << "that forgets what was undone";
+  ASSERT_TRUE(page_.Undo());
+  EXPECT_EQ(Pixels(), after[4]);
+  EXPECT_FALSE(page_.blank());
+  ASSERT_TRUE(page_.Undo());
+  ASSERT_TRUE(page_.Redo());
+  ASSERT_TRUE(page_.Redo());
+  EXPECT_TRUE(page_.blank()) << "redone: the blank page again";
   page_.BeginStroke({30, 30}, Plain(kRed, 1));
+  EXPECT_FALSE(page_.blank());
   ASSERT_TRUE(page_.Open(100));
   EXPECT_EQ(ChangedCount(Pixels()), 0) << "opened blank";
   EXPECT_EQ(page_.undoCount(), 0);

@@ -1,6 +1,6 @@
 // The undo stack of the paint layer: ten snapshots at most, restored newest
-// first; Clear and the paint panel's show and hide empty it; the undo
-// button's "_EffectAmount" shows whether there is anything to undo.
+// first; a clear is one of them; the paint panel's show and hide empty it;
+// the undo button's "_EffectAmount" shows whether there is anything to undo.
 #include <gtest/gtest.h>
 
 #include "paint_fixture.h"
@@ -47,22 +47,55 @@ TEST_F(UndoTest, ElevenStrokesThenElevenUndosStepBackToTheFirstStroke) {
   EXPECT_FLOAT_EQ(UndoGrey(), 1);
 }
 
-TEST_F(UndoTest, ClearRestoresTheBlankPictureAndCannotBeUndone) {
+// The bin is a step like a stroke: undo brings the painted page back pixel
+// for pixel, redo clears it again; a tap on a page that is blank already
+// takes no step, and every tap plays the bin's sound.
+TEST_F(UndoTest, ClearIsAStepThatUndoTakesBackAndRedoDoesAgain) {
   PlainBrush(kRed, 3);
   Stroke(10);
   Stroke(20);
-  Frames(4);
+  const auto painted = PaintPixels();
   ASSERT_GT(ChangedPixels(), 0);
-  EXPECT_FLOAT_EQ(UndoGrey(), 0);
   ClearSounds();
   dm().Clear();
   EXPECT_EQ(ChangedPixels(), 0);
-  EXPECT_EQ(dm().UndoCount(), 0);
-  dm().Undo();
-  EXPECT_EQ(ChangedPixels(), 0);
+  EXPECT_EQ(dm().UndoCount(), 3);
+  EXPECT_EQ(dm().RedoCount(), 0);
   Frames(4);
-  EXPECT_FLOAT_EQ(UndoGrey(), 1);
-  EXPECT_EQ(sounds(), (std::vector<std::string>{"trash_bin"}));
+  EXPECT_FLOAT_EQ(UndoGrey(), 0) << "there is something to undo";
+  dm().Clear();
+  EXPECT_EQ(dm().UndoCount(), 3) << "a blank page takes no step";
+  EXPECT_EQ(sounds(), (std::vector<std::string>{"trash_bin", "trash_bin"}));
+
+  dm().Undo();
+  EXPECT_TRUE(PaintPixels() == painted) << "undo brings the page back";
+  EXPECT_EQ(dm().UndoCount(), 2);
+  EXPECT_EQ(dm().RedoCount(), 1);
+  dm().Redo();
+  EXPECT_EQ(ChangedPixels(), 0) << "redo clears again";
+  dm().Undo();
+  dm().Undo();
+  dm().Undo();
+  EXPECT_EQ(ChangedPixels(), 0) << "back to the page before the first stroke";
+  EXPECT_EQ(dm().UndoCount(), 0);
+}
+
+// A clear is one of the ten: after ten strokes and a clear, ten undos go
+// back to the page after the first stroke.
+TEST_F(UndoTest, AClearCountsAmongTheTenSnapshots) {
+  PlainBrush(kRed, 2);
+  std::vector<std::vector<Color32>> after{PaintPixels()};
+  for (int k = 1; k <= 10; ++k) {
+    Stroke(4 + 3.5f * static_cast<float>(k - 1));
+    after.push_back(PaintPixels());
+  }
+  dm().Clear();
+  EXPECT_EQ(dm().UndoCount(), 10);
+  for (int j = 1; j <= 10; ++j) {
+    dm().Undo();
+    EXPECT_TRUE(PaintPixels() == after[static_cast<std::size_t>(11 - j)]) << "undo " << j;
+  }
+  EXPECT_EQ(dm().UndoCount(), 0);
 }
 
 TEST_F(UndoTest, HidingAndShowingThePanelDropsTheSnapshotsAndResetsTheTools) {

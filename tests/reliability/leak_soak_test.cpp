@@ -9,7 +9,7 @@
 // values before it, and after the scene is left their values before the
 // scene was loaded; resident memory at the end must stay within a small
 // margin of its value halfway through. The window is small so that the
-// screen passes stay cheap; the paint layers are 1080x1384 whatever the
+// screen passes stay cheap; the paint layers are 916x1384 whatever the
 // window (the drawing area is sized in canvas units), so every stroke,
 // snapshot and finish works at the app's real size.
 //
@@ -181,12 +181,13 @@ TEST_F(LeakSoakTest, PaintingUndoingFinishingAndClearingKeepTheGpuObjectsAndMemo
   tintora::DrawManager* dm = tintora::DrawManager::instance;
   ASSERT_NE(dm, nullptr);
   ASSERT_TRUE(dm->Drawing()) << "picture 0 did not open";
-  ASSERT_EQ(dm->surface().dimensions(), (tintora::TextureDimensions{1080, 1384}));
+  // The drawing area: the screen's width less the brush-size panel's strip.
+  ASSERT_EQ(dm->surface().dimensions(), (tintora::TextureDimensions{916, 1384}));
   platform::SceneObject* sharePanel = engine().scenes().active().Find("Canvas/SharePanel");
   ASSERT_NE(sharePanel, nullptr);
 
-  // Strokes land inside the drawing area (screen rows 88..433 at this size),
-  // clear of the brush-size panel at the right edge.
+  // Strokes land inside the drawing area (screen rows 88..433 and columns
+  // 0..228 at this size; the brush-size panel stands to its right).
   std::mt19937 random(20240611);
   std::uniform_real_distribution<float> xs(20, 220), ys(90, 410), step(-40, 40);
   auto point = [&] { return Vec2{xs(random), ys(random)}; };
@@ -223,9 +224,12 @@ TEST_F(LeakSoakTest, PaintingUndoingFinishingAndClearingKeepTheGpuObjectsAndMemo
     ASSERT_TRUE(sharePanel->activeSelf()) << "finish " << finishes << " did not show the share panel";
     Tap("Canvas/SharePanel/Card/Close");
     ASSERT_FALSE(sharePanel->activeInHierarchy()) << "the share panel did not close";
+    // The bin is an undo step, unless the page is blank already.
+    const int before = dm->UndoCount();
+    const bool blank = dm->surface().blank();
     Tap("Canvas/PaintPanel/TopBar/Trash");
     ++clears;
-    EXPECT_EQ(dm->UndoCount(), 0);
+    EXPECT_EQ(dm->UndoCount(), blank ? before : std::min(before + 1, tintora::DrawManager::kMaxUndo));
     notePeak();
   };
   auto open = [&](int id) {
@@ -258,6 +262,11 @@ TEST_F(LeakSoakTest, PaintingUndoingFinishingAndClearingKeepTheGpuObjectsAndMemo
     Frames(kBarFrames);
     finishAndClear();
   }
+  // The undo stack full, as the soak keeps it: a clear is one of its steps
+  // and leaves the snapshots in place.
+  for (int k = 0; k < tintora::DrawManager::kMaxUndo; ++k) paint();
+  Frames(kBarFrames);
+  finishAndClear();
   opened = 1;
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
   Frames(40);  // stroke effects expire after 1.5 s, pooled targets after two frames

@@ -183,6 +183,51 @@ TEST_F(Save, WithoutThePermissionASaveOnlyAsksForIt) {
   EXPECT_EQ(permissions().requests.size(), 1u);
 }
 
+// [SECTION] the timelapse film
+
+// The film that the paint screen wrote in My Art goes to the gallery the
+// way a picture does (asked again while the bridge says "not yet"), with
+// toasts of its own; it stays in My Art whatever the answer, and the
+// pictures' OnImageSaved is not raised for it.
+TEST_F(Save, TheFilmGoesToTheGalleryWithToastsOfItsOwn) {
+  struct Case {
+    const char* what;
+    std::vector<std::int32_t> answers;
+    bool permitted;
+    bool made;  // the paint screen could write the film
+    const char* toast;
+    std::size_t calls;
+  };
+  const Case cases[] = {
+      {"added", {1}, true, true, ShareManager::kFilmSavedToast, 1},
+      {"not yet, then added", {0, 0, 1}, true, true, ShareManager::kFilmSavedToast, 3},
+      {"refused", {2}, true, true, ShareManager::kFilmDeniedToast, 1},
+      {"no storage permission", {}, false, true, ShareManager::kFilmDeniedToast, 0},
+      {"no film made", {}, true, false, ShareManager::kFilmFailedToast, 0},
+  };
+  const fs::path film = myArt() / "Timelapse 15-07-09_05-03-24.png";
+  fs::create_directories(myArt());
+  std::ofstream(film, std::ios::binary) << "film";
+  for (const Case& c : cases) {
+    gallery().answers.assign(c.answers.begin(), c.answers.end());
+    gallery().added.clear();
+    gallery().toasts.clear();
+    permissions().granted.clear();
+    if (c.permitted) permissions().granted.insert(ShareManager::kStoragePermission);
+    const std::size_t saved = SoundsOf("photo_saved"), requests = permissions().requests.size();
+    share().SaveFilmToGallery(c.made ? std::optional<fs::path>(film) : std::nullopt);
+    Step(FramesIn(0.5 * static_cast<double>(c.calls)) + 1);
+    EXPECT_EQ(gallery().added, std::vector<std::string>(c.calls, film.string())) << c.what;
+    EXPECT_EQ(gallery().toasts, std::vector<std::string>{c.toast}) << c.what;
+    EXPECT_EQ(SoundsOf("photo_saved") - saved, c.toast == ShareManager::kFilmSavedToast ? 1u : 0u) << c.what;
+    EXPECT_EQ(permissions().requests.size() - requests, c.permitted ? 0u : 1u) << c.what;
+    EXPECT_EQ(share().savesRunning(), 0) << c.what;
+    Step(FramesIn(2));  // the toast goes
+  }
+  EXPECT_TRUE(outcomes().empty());
+  EXPECT_EQ(FilesIn(myArt()), std::vector<std::string>{film.filename().string()});
+}
+
 // Makes a folder read-only for as long as it lives: its permission bits,
 // or for root, who ignores them, a read-only bind mount of it over itself.
 // Empty when neither can be had (root without the right to mount).
