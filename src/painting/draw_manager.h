@@ -46,6 +46,7 @@ namespace platform {
 class Camera;
 class ComponentRegistry;
 class Material;
+class Image;
 class RawImage;
 class RectTransform;
 class RenderTarget;
@@ -151,6 +152,9 @@ class DrawManager : public platform::Component, public PaintControls {
   platform::LayerMask layerMask = platform::kAllLayers;
   float Tollerance_ = 100;  // darkness threshold on the 0..255 scale
   platform::Camera* ImageCamera = nullptr;
+  // The picture view that the picture camera draws: its picture's shape
+  // places a stored page of another size.
+  platform::Image* PictureView = nullptr;
   platform::Camera* SaveCamera = nullptr;
   platform::RectTransform* TopBanner = nullptr;
   platform::SceneObject* Effect = nullptr;  // copied where a stroke ends
@@ -415,6 +419,8 @@ class DrawManager : public platform::Component, public PaintControls {
   // Opens the picture's newest record (draft or finished) into the paint
   // layer and takes its strokes; false when it has none.
   bool OpenStoredRecord(const std::string& finishedKey, const std::string& draftKey);
+  // Width over height of the picture on show (0 when unknown).
+  float PictureAspect() const;
   // Forgets the draft of the selected picture (finished or cleared).
   void DropDraft();
 

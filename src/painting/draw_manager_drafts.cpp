@@ -15,6 +15,8 @@
 #include "platform/gfx/material.h"
 #include "platform/gfx/render_target.h"
 #include "platform/gfx/texture.h"
+#include "platform/ui/image.h"
+#include "painting/paint_quad_fit.h"
 #include "platform/store/deflate_bytes.h"
 
 namespace tintora {
@@ -129,6 +131,12 @@ void DrawManager::DropDraft() {
   if (draftPicture_ >= 0) TextureStore::Delete(DraftRecordKey(draftPicture_));
 }
 
+float DrawManager::PictureAspect() const {
+  if (!PictureView || !PictureView->sprite) return 0;
+  const platform::Vec2 size = PictureView->sprite.size();
+  return size.y > 0 ? size.x / size.y : 0;
+}
+
 bool DrawManager::OpenStoredRecord(const std::string& finishedKey, const std::string& draftKey) {
   const std::optional<ArtworkExtras> draft = TextureStore::ReadExtras(draftKey);
   const std::optional<ArtworkExtras> finished = TextureStore::ReadExtras(finishedKey);
@@ -145,10 +153,20 @@ bool DrawManager::OpenStoredRecord(const std::string& finishedKey, const std::st
     extras = &secondExtras;
   }
   if (!stored) return false;
-  // A record of another size is scaled to the layer.
-  surface_.Show(*stored);
   log_.Reset();
   logFromBlank_ = false;
+  // A record kept on a page of another shape (the bars or the banner were
+  // another size then) is placed so that its picture lies on this page's
+  // picture; its stroke log speaks of the other page's pixels and is left out.
+  const TextureDimensions page = surface_.dimensions();
+  const float aspect = PictureAspect();
+  if ((stored->width() != page.w || stored->height() != page.h) && aspect > 0) {
+    const platform::Vec2 from{static_cast<float>(stored->width()), static_cast<float>(stored->height())};
+    const platform::Vec2 to{static_cast<float>(page.w), static_cast<float>(page.h)};
+    surface_.Show(*stored, PlaceStoredPage(from, to, aspect));
+    return true;
+  }
+  surface_.Show(*stored);
   if (*extras && !(*extras)->strokes.empty())
     if (auto bytes = platform::InflateBytes((*extras)->strokes, kMaxStrokeBytes))
       if (auto log = StrokeLog::Decode(*bytes)) {

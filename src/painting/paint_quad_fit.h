@@ -11,4 +11,12 @@ namespace tintora {
 // centred in it; `area` itself when either is degenerate.
 platform::Rect FitAspect(platform::Rect area, float aspect);
 
+// Where a stored page of `stored` pixels goes on a page of `page` pixels so
+// that the picture on it, of `aspect` and fitted to each page as the picture
+// view fits it, lands on the picture of this page: one scale for both axes
+// and the two pictures' rectangles on top of each other. The result may
+// reach past the page (margins of the stored page that this one lacks).
+// Without a known `aspect` the stored page covers this one, stretched.
+platform::Rect PlaceStoredPage(platform::Vec2 stored, platform::Vec2 page, float aspect);
+
 }  // namespace tintora

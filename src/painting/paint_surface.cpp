@@ -112,6 +112,18 @@ void PaintSurface::Show(const platform::TextureSource& image) {
   blank_ = false;
 }
 
+void PaintSurface::Show(const platform::TextureSource& image, const platform::Rect& placed) {
+  if (!paint_ || !outlineCopy_) return;
+  platform::Graphics::Blit(*outlineCopy_, paint_.get());
+  platform::RenderTarget* was = platform::RenderTarget::Active();
+  platform::RenderTarget::SetActive(paint_.get());
+  platform::Graphics::DrawQuad({.corners = {platform::Vec2{placed.x, placed.y}, {placed.x, placed.yMax()},
+                                            {placed.xMax(), placed.yMax()}, {placed.xMax(), placed.y}},
+                                .texture = &image});
+  platform::RenderTarget::SetActive(was);
+  blank_ = false;
+}
+
 // [SECTION] undo, redo and clearing
 
 bool PaintSurface::Undo() {

@@ -108,6 +108,10 @@ class PaintSurface {
   bool blank() const { return blank_; }
   // `image` scaled onto the paint layer (a stored record of any size).
   void Show(const platform::TextureSource& image);
+  // `image` drawn at `placed` (paint-layer pixels, from the bottom-left) on
+  // the blank page: a stored page of another shape, its picture over this
+  // page's picture and the rest of the page blank.
+  void Show(const platform::TextureSource& image, const platform::Rect& placed);
 
   // [SECTION] strokes
   // Begins a stroke at `texel` (see the overview); a texel outside the

@@ -65,6 +65,7 @@ void RegisterPaintingTypes(platform::ComponentRegistry& registry) {
       .Field("layerMask", &D::layerMask)
       .Field("Tollerance_", &D::Tollerance_)
       .Field("ImageCamera", &D::ImageCamera)
+      .Field("PictureView", &D::PictureView)
       .Field("SaveCamera", &D::SaveCamera)
       .Field("TopBanner", &D::TopBanner)
       .Field("Effect", &D::Effect)

@@ -10,6 +10,7 @@
 #include "painting/texture_store.h"
 #include "platform/core/log.h"
 #include "platform/store/preference_store.h"
+#include "platform/ui/image.h"
 #include "support/failing_vfs.h"
 
 namespace paint_test {
@@ -132,6 +133,35 @@ TEST_F(DraftTest, TheNewerOfTheDraftAndTheFinishedRecordOpens) {
   dm().Play();
   EXPECT_EQ(PageBytes(), grey.rgba) << "the draft is newer";
   EXPECT_TRUE(tintora::TextureStore::HasNewerDraft(5));
+}
+
+// A record kept on a page of another shape (the bars or the banner had
+// another size) opens with its picture on this page's picture. The stored
+// page here is twice as wide as its picture is: blue bands left and right of
+// a red picture. Stretched over the page, the bands would cover its sides.
+TEST_F(DraftTest, ARecordOfAnotherShapeOpensWithItsPictureOnThePicture) {
+  platform::Image& view = scene().CreateObject("PictureView").AddComponent<platform::Image>();
+  view.sprite = platform::Sprite{.texture = picture_.get()};
+  dm().PictureView = &view;
+  const int w = 2 * kW, h = kH, band = kW / 2;
+  platform::PixelImage stored{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4)};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      std::uint8_t* p = &stored.rgba[(static_cast<std::size_t>(y) * w + x) * 4];
+      const bool picture = x >= band && x < w - band;
+      p[0] = picture ? 255 : 0, p[1] = 0, p[2] = picture ? 0 : 255, p[3] = 255;
+    }
+  ASSERT_TRUE(tintora::TextureStore::WriteRecord(
+      "draft_5", *tintora::EncodeArtworkRecord(stored, {.savedAtMs = 1000})));
+  dm().Play();
+  const auto page = PaintPixels();
+  int red = 0, blue = 0;
+  for (const platform::Color32& c : page) {
+    red += c.r > 200 && c.b < 60;
+    blue += c.b > 200 && c.r < 60;
+  }
+  EXPECT_EQ(blue, 0) << "the stored page's bands lie over this page";
+  EXPECT_GT(red, kW * kH * 95 / 100);
 }
 
 TEST_F(DraftTest, FinishingAndClearingDropTheDraftAndUndoingTheClearBringsItBack) {
