@@ -113,8 +113,9 @@ else
   echo "ok   no display"
 fi
 # SDL_VIDEODRIVER=offscreen (as this test runs) is a run without a window
-# chosen on purpose, and runs.
-check "offscreen driver chosen" 0 --frames 3 --data-dir "$work/data"
+# chosen on purpose, and runs. Not headless, it has the desktop's services:
+# its reminder's timer goes into a home of its own.
+HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" check "offscreen driver chosen" 0 --frames 3 --data-dir "$work/data"
 
 # Under an X server the failure shows in a message box too, which waits for
 # its button (Return presses it); a headless run shows none.

@@ -98,7 +98,9 @@ class DesktopNotifications final : public Notifications {
   std::filesystem::path unitFolder() const;
   // Blocks until every command handed over so far has run (tests).
   void Wait();
-  // The exit status of each command run so far, in order (-1: it did not start or was stopped).
+  // The outcome of each CancelAll and Schedule run so far, in order: the
+  // exit status of its stopping or its starting command (-1: it did not
+  // start or was stopped).
   std::vector<int> results() const;
 
   // DBUS_SESSION_BUS_ADDRESS is set, or $XDG_RUNTIME_DIR/bus exists.
