@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -162,6 +163,27 @@ TEST_F(FakeCommands, AReminderIsATimerUnitWrittenAndEnabledAndTheNextStartReplac
                    "systemctl\n--user\nenable\n--now\n" + units[0] + ".timer\n\n");
   EXPECT_EQ(Files(dir_ / "units"), (std::vector<std::string>{units[0] + ".service", units[0] + ".timer"}));
   EXPECT_NE(Read(dir_ / "units" / (units[0] + ".timer")).find("OnCalendar=2027-01-15 21:00:00 UTC\n"), std::string::npos);
+}
+
+// systemd's own reading of the units written, where systemd-analyze is
+// installed: no error and no warning about them, whatever the texts hold.
+TEST_F(FakeCommands, SystemdReadsTheUnitsWrittenWithoutComplaint) {
+  if (std::system("command -v systemd-analyze >/dev/null 2>&1") != 0) GTEST_SKIP() << "no systemd-analyze";
+  DesktopNotificationsDesc desc = Desc();
+  desc.notifySend = "/bin/true";  // verify wants a program that exists
+  DesktopNotifications n(desc);
+  NotificationDesc tricky = kReminder;
+  tricky.title = "100% \"fun\" \\ $HOME";
+  tricky.text = "two\nlines; ${USER} \x01 Färben 🎨 --help";
+  n.Schedule(tricky);
+  n.Wait();
+  const std::vector<std::string> units = n.WrittenUnits();
+  ASSERT_EQ(units.size(), 1u);
+  const auto unit = dir_ / "units" / units[0];
+  const std::string command = "systemd-analyze verify '" + unit.string() + ".timer' '" + unit.string() +
+                              ".service' >'" + (dir_ / "verify").string() + "' 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0) << Read(dir_ / "verify");
+  EXPECT_EQ(Read(dir_ / "verify").find(units[0]), std::string::npos) << Read(dir_ / "verify");
 }
 
 TEST_F(FakeCommands, OnlyTheAppsOwnUnitsAreRemoved) {
