@@ -26,7 +26,8 @@ function(tintora_app_layer target)
 endfunction()
 
 # tintora_test_folder(NAME DEPS dep...): one GoogleTest program from every
-# .cpp of the calling folder, registered with CTest case by case.
+# .cpp of the calling folder, registered with CTest case by case, each case
+# labelled with the program's name (ctest -L test_painting).
 function(tintora_test_folder name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
@@ -38,5 +39,6 @@ function(tintora_test_folder name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;TINTORA_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;TINTORA_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp"
+               LABELS ${name})
 endfunction()

@@ -92,6 +92,8 @@ std::unique_ptr<AppRuntime> AppRuntime::Create(const AppRuntimeDesc& desc, std::
                                        // window shows it centred at the largest size that fits.
                                        .maxAspect = 9.f / 16.f},
         .fixedDt = desc.fixedDt});
+  } catch (const platform::NoDisplayError& e) {
+    return fail(Failure::NoDisplay, e.what());
   } catch (const std::exception& e) {
     return fail(Failure::Window, e.what());
   }

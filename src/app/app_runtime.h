@@ -46,10 +46,11 @@ struct AppRuntimeDesc {
 class AppRuntime {
  public:
   // What went wrong when Create gives nothing.
-  enum class Failure { None, Window, TestAds };
+  enum class Failure { None, Window, NoDisplay, TestAds };
 
   // The app ready for its first scene, or nullptr with `why` (and `failure`)
-  // set: no window or GL context, or a wrong test advert setting.
+  // set: no window or GL context, no display to show the window on (not
+  // headless), or a wrong test advert setting.
   static std::unique_ptr<AppRuntime> Create(const AppRuntimeDesc& desc, std::string& why,
                                             Failure* failure = nullptr);
   ~AppRuntime();

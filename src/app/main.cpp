@@ -2,6 +2,13 @@
 // the preference store, the services, the component types and the scene
 // files), builds the first scene and runs the frame loop, optionally driven
 // by a script.
+//
+// A failure that stops the start (no assets, no data folder, no window or
+// display, a scene that does not load) is said on stderr and, where a
+// display can show it, in a message box: started from the desktop's menu,
+// nobody reads stderr. A bad command line only prints the usage (exit 2):
+// the menu's entry passes no options, so only a person at a terminal makes
+// that mistake.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +26,7 @@
 #include "platform/core/asset_folder.h"
 #include "platform/core/engine.h"
 #include "platform/core/free_memory.h"
+#include "platform/core/start_failure.h"
 #include "platform/scene/scene_files.h"
 #include "platform/store/data_folder.h"
 
@@ -27,6 +35,13 @@ namespace {
 int UsageError(const std::string& reason) {
   std::fprintf(stderr, "tintora: %s\n%s", reason.c_str(), tintora::Usage());
   return 2;
+}
+
+// Says why the app does not start (see above); the exit code, 1.
+int StartFailure(const tintora::Options& options, const std::string& reason) {
+  platform::ReportStartFailure({.program = "tintora", .title = "Tintora could not start", .headless = options.headless},
+                               reason);
+  return 1;
 }
 
 }  // namespace
@@ -63,13 +78,13 @@ int main(int argc, char** argv) {
 
   // Installed or in the build folder, the program reads its own assets
   // (the log says where it looked when there are none).
-  if (platform::AssetFolder::Root().empty()) return 1;
+  if (platform::AssetFolder::Root().empty())
+    return StartFailure(options, "the app's pictures and sounds are missing: no asset folder in " +
+                                     platform::AssetFolder::Describe() + ". Reinstall the app.");
 
-  const auto dataDir = platform::DataFolder::Resolve(options.dataDir);
-  if (!dataDir) {
-    std::fprintf(stderr, "tintora: no usable data folder\n");
-    return 1;
-  }
+  std::string folderProblem;
+  const auto dataDir = platform::DataFolder::Resolve(options.dataDir, &folderProblem);
+  if (!dataDir) return StartFailure(options, "no usable data folder: " + folderProblem);
 
   std::string why;
   tintora::AppRuntime::Failure failure = tintora::AppRuntime::Failure::None;
@@ -84,8 +99,9 @@ int main(int argc, char** argv) {
                                   why, &failure);
   if (!app) {
     if (failure == tintora::AppRuntime::Failure::TestAds) return UsageError(why);
-    std::fprintf(stderr, "tintora: %s\n", why.c_str());
-    return 1;
+    if (failure == tintora::AppRuntime::Failure::NoDisplay)
+      return StartFailure(options, why + ". Start it in a desktop session, or with --headless to run without a window.");
+    return StartFailure(options, why);
   }
   platform::Engine* engine = &app->engine();
   if (!engine->scenes().Has(options.scene)) {
@@ -134,10 +150,7 @@ int main(int argc, char** argv) {
   }
 
   int code = 0;
-  if (app->sceneFailure()) {
-    std::fprintf(stderr, "tintora: the scene does not load:\n%s\n", app->sceneFailure()->c_str());
-    code = 1;
-  }
+  if (app->sceneFailure()) code = StartFailure(options, "the scene does not load:\n" + *app->sceneFailure());
   if (player && player->failure()) {
     std::fprintf(stderr, "tintora: %s\n", player->failure()->c_str());
     code = 1;

@@ -113,5 +113,62 @@ fi
 printf 'wait 2\ntap @Canvas/Panel/NoSuchButton\n' >"$work/nobutton.txt"
 check "showcase missing object" 1 --headless --scene Showcase --data-dir "$work/show" --script "$work/nobutton.txt"
 
+# Failures that stop the start: a line on stderr (and a message box where a
+# display shows one, below), exit 1.
+: >"$work/a-file"
+check "data folder that cannot be made" 1 --headless --frames 3 --data-dir "$work/a-file/data"
+grep -q "^tintora: no usable data folder: cannot create the data folder $work/a-file/data" "$work/out" ||
+  { echo "FAIL: the data folder's problem is not said"; cat "$work/out"; failures=$((failures + 1)); }
+# Without a display and without --headless the app does not run unseen on
+# SDL's offscreen driver: it says why and stops.
+env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY timeout 60 "$app" --frames 3 --data-dir "$work/data" >"$work/out" 2>&1
+got=$?
+if [[ $got -ne 1 ]] || ! grep -q "^tintora: no display to open the window on: neither DISPLAY nor WAYLAND_DISPLAY is set.*--headless" "$work/out"; then
+  echo "FAIL no display: exit $got, expected 1 and the reason"
+  cat "$work/out"
+  failures=$((failures + 1))
+else
+  echo "ok   no display"
+fi
+# SDL_VIDEODRIVER=offscreen (as this test runs) is a run without a window
+# chosen on purpose, and runs. Not headless, it has the desktop's services:
+# its reminder's timer goes into a home of its own.
+HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" check "offscreen driver chosen" 0 --frames 3 --data-dir "$work/data"
+
+# Under an X server the failure shows in a message box too, which waits for
+# its button (Return presses it); a headless run shows none.
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xwininfo >/dev/null; then
+  (
+    source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+    trap stop_xvfb EXIT
+    start_xvfb "$work"
+    box() { xwininfo -root -tree 2>/dev/null | awk '/"Tintora could not start"/ {print $1; exit}'; }
+    timeout 60 "$app" --data-dir "$work/a-file/data" >"$work/boxed" 2>&1 &
+    pid=$!
+    n=0
+    until [[ -n $(box) ]] || ((n >= 200)); do sleep 0.1; n=$((n + 1)); done
+    id=$(box)
+    if [[ -z $id ]]; then
+      echo "FAIL: no message box for a failed start under X"
+      kill "$pid" 2>/dev/null
+      exit 1
+    fi
+    # Still waiting for the button: the box holds the app until it is read.
+    sleep 0.5
+    kill -0 "$pid" 2>/dev/null || { echo "FAIL: the app did not wait for the message box"; exit 1; }
+    xdotool key --window "$id" Return 2>/dev/null
+    wait "$pid"
+    code=$?
+    [[ $code -eq 1 ]] || { echo "FAIL: exit $code after the message box, expected 1"; cat "$work/boxed"; exit 1; }
+    grep -q "^tintora: no usable data folder" "$work/boxed" || { echo "FAIL: the stderr line went"; exit 1; }
+    timeout 60 "$app" --headless --data-dir "$work/a-file/data" >/dev/null 2>&1
+    code=$?
+    [[ $code -eq 1 && -z $(box) ]] || { echo "FAIL: a headless run showed a box or did not stop (exit $code)"; exit 1; }
+    echo "ok   message box under X"
+  ) || failures=$((failures + 1))
+else
+  echo "skip the message box check: no Xvfb, xdotool or xwininfo"
+fi
+
 echo "cli: $failures failed"
 exit $((failures > 0))

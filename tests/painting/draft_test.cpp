@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/store/preference_store.h"
 #include "platform/ui/image.h"
+#include "support/draw_manager_access.h"
 #include "support/failing_vfs.h"
 
 namespace paint_test {
@@ -214,6 +215,36 @@ TEST_F(DraftTest, ADraftThatCannotBeWrittenLosesNothingAlreadyStored) {
   vfs.Fail(SQLITE_OK);
   EXPECT_TRUE(log.Has("draft.not_kept"));
   EXPECT_EQ(store->FindString("draft_5"), kept) << "the last draft stored is still there, whole";
+  tintora::TextureStore::SetStore(store_.get());
+}
+
+// The record of a finish could not be written (the disk was full), and by
+// the time the main loop hears of it the disk has room again: the draft,
+// the only copy of the paint in the store, stays.
+TEST_F(DraftTest, AFinishThatIsNotKeptKeepsTheDraft) {
+  reliability::FailingVfs vfs;  // before the store, whose connections go through it
+  testing_support::TempDir dir;
+  auto store = platform::PreferenceStore::Open(dir / "prefs.db");
+  ASSERT_TRUE(store);
+  tintora::TextureStore::SetStore(store.get());
+  Stroke(10);
+  AwaitKey(*store, "draft_5");
+  const auto kept = store->FindString("draft_5");
+  ASSERT_TRUE(kept);
+  // On the real clock the outcome is taken in a later frame than the write.
+  engine().clock().SetFixedStep(std::nullopt);
+  platform::log::Capture log;
+  vfs.Fail(SQLITE_FULL);
+  dm().Valide();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!tintora::DrawManagerTestAccess::FinishWritten(dm()) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  vfs.Fail(SQLITE_OK);
+  for (int i = 0; i < 5 && dm().finishing(); ++i) Frames(1);
+  EXPECT_FALSE(dm().finishing());
+  EXPECT_TRUE(log.Has("artwork.not_kept"));
+  EXPECT_FALSE(store->FindString("image_5"));
+  EXPECT_EQ(store->FindString("draft_5"), kept) << "the draft is the only copy of the paint";
   tintora::TextureStore::SetStore(store_.get());
 }
 

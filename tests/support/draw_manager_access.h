@@ -1,8 +1,10 @@
 // States of the paint screen that no control reaches, for tests: no tool
 // chosen yet, no picture opened yet, a finished artwork without painting,
-// the texture made ahead for the next finish.
+// the texture made ahead for the next finish, a finish's record written.
 #pragma once
 
+#include <chrono>
+#include <future>
 #include <memory>
 
 #include "painting/draw_manager.h"
@@ -18,6 +20,11 @@ struct DrawManagerTestAccess {
   }
   // The texture made ahead for the next finish; nullptr until it is made.
   static const platform::Texture* NextShareTexture(const DrawManager& d) { return d.NextShareTexture_.get(); }
+  // A finish's record has been written, or has failed to be, on its worker;
+  // the main thread has not taken the outcome yet.
+  static bool FinishWritten(const DrawManager& d) {
+    return d.finish_.record.valid() && d.finish_.record.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  }
 };
 
 }  // namespace tintora

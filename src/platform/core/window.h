@@ -1,6 +1,10 @@
 // The app window with its OpenGL ES 3.0 context, on SDL2. With `headless`
 // it uses SDL's offscreen video driver (EGL on Mesa), so tests and scripted
-// runs need no display.
+// runs need no display. Without `headless` the window must be seen: when
+// SDL's video finds no display and would fall back to its offscreen driver
+// on its own, Create fails with NoDisplayError. SDL_VIDEODRIVER=offscreen
+// (or dummy) chosen in the environment is a run without a window asked for
+// on purpose, as the tests do, and is honoured.
 //
 // The window is resizable and high-DPI aware: everything is measured in
 // drawable pixels, not in the window's points. The app is shown in the
@@ -14,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,10 +47,18 @@ struct WindowDesc {
 // drawable, or the largest centred rectangle of `maxAspect`, at least 1×1.
 Vec2i FitScreenArea(Vec2i drawable, float maxAspect);
 
+// No display to open a window on (see above); what() says which one was
+// looked for.
+class NoDisplayError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class Window {
  public:
   // Opens the window and makes its GL context current. Throws
-  // std::runtime_error with SDL's reason when that fails.
+  // std::runtime_error with SDL's reason when that fails, NoDisplayError
+  // when there is no display to show it on.
   static std::unique_ptr<Window> Create(const WindowDesc& desc);
   ~Window();
   Window(const Window&) = delete;

@@ -12,8 +12,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <span>
+#include <string_view>
 
 #include "platform/core/log.h"
+#include "platform/services/reminder_units.h"
+#include "platform/store/new_file.h"
 
 extern char** environ;
 
@@ -27,6 +31,23 @@ bool SafeUnitPrefix(const std::string& prefix) {
     if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_'))
       return false;
   return true;
+}
+
+// `program` as a full path, found on PATH as a shell would; as given when
+// it has a "/" or is not found.
+std::string ProgramPath(const std::string& program) {
+  if (program.find('/') != std::string::npos) return program;
+  const char* path = std::getenv("PATH");
+  std::string_view dirs = path ? path : "";
+  while (!dirs.empty()) {
+    const std::size_t colon = dirs.find(':');
+    const std::string_view dir = dirs.substr(0, colon);
+    dirs = colon == std::string_view::npos ? std::string_view{} : dirs.substr(colon + 1);
+    if (dir.empty() || dir.front() != '/') continue;
+    const std::string candidate = std::string(dir) + "/" + program;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return program;
 }
 
 std::string Seconds(double seconds) {
@@ -63,19 +84,85 @@ bool DesktopNotifications::HasUserSessionBus() {
 
 bool DesktopNotifications::SessionBus() const { return desc_.sessionBus ? desc_.sessionBus() : HasUserSessionBus(); }
 
-std::vector<std::string> DesktopNotifications::CancelCommand() const {
-  return {desc_.systemctl, "--user", "stop", desc_.unitPrefix + "-*.timer"};
+std::filesystem::path DesktopNotifications::UserUnitFolder() {
+  // systemd reads a relative XDG_CONFIG_HOME as unset, and so does this.
+  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/')
+    return std::filesystem::path(config) / "systemd" / "user";
+  if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+    return std::filesystem::path(home) / ".config" / "systemd" / "user";
+  return {};
 }
 
-std::vector<std::string> DesktopNotifications::ScheduleCommand(const NotificationDesc& desc, const std::string& unit) const {
-  std::vector<std::string> argv = {desc_.systemdRun, "--user", "--quiet", "--unit=" + unit,
-                                   "--description=" + desc_.appName + " reminder",
-                                   "--on-active=" + Seconds(desc.delaySeconds), "--", desc_.notifySend,
-                                   "--app-name=" + desc_.appName};
+std::filesystem::path DesktopNotifications::unitFolder() const {
+  return desc_.unitFolder.empty() ? UserUnitFolder() : desc_.unitFolder;
+}
+
+std::vector<std::string> DesktopNotifications::WrittenUnits() const {
+  std::vector<std::string> units;
+  const std::filesystem::path folder = unitFolder();
+  if (folder.empty()) return units;
+  std::error_code ec;
+  const std::string start = desc_.unitPrefix + "-";
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::filesystem::path& file = it->path();
+    const std::string suffix = file.extension().string();
+    const std::string stem = file.stem().string();
+    if ((suffix == ".timer" || suffix == ".service") && stem.size() > start.size() && stem.starts_with(start))
+      units.push_back(stem);
+  }
+  std::sort(units.begin(), units.end());
+  units.erase(std::unique(units.begin(), units.end()), units.end());
+  return units;
+}
+
+std::vector<std::vector<std::string>> DesktopNotifications::CancelCommands(const std::vector<std::string>& units) const {
+  // The pattern stops transient timers too (written units' timers are
+  // stopped by name as well through it).
+  std::vector<std::vector<std::string>> commands = {{desc_.systemctl, "--user", "stop", desc_.unitPrefix + "-*.timer"}};
+  if (units.empty()) return commands;
+  std::vector<std::string> disable = {desc_.systemctl, "--user", "disable"};
+  // The timer's stamp file (when it last fired) goes with it.
+  std::vector<std::string> clean = {desc_.systemctl, "--user", "clean", "--what=state"};
+  for (const std::string& unit : units) {
+    disable.push_back(unit + ".timer");
+    clean.push_back(unit + ".timer");
+  }
+  commands.push_back(std::move(disable));
+  commands.push_back(std::move(clean));
+  return commands;
+}
+
+std::vector<std::string> DesktopNotifications::ReloadCommand() const {
+  return {desc_.systemctl, "--user", "daemon-reload"};
+}
+
+std::vector<std::string> DesktopNotifications::NotifyCommand(const NotificationDesc& desc) const {
+  std::vector<std::string> argv = {desc_.notifySend, "--app-name=" + desc_.appName};
   // Desktop notifications have no small-icon colour; the large icon is the one shown.
   if (!desc.largeIcon.empty()) argv.push_back("--icon=" + desc.largeIcon);
   // "--" keeps a title or text that starts with "-" from reading as an option.
   argv.insert(argv.end(), {"--", desc.title, desc.text});
+  return argv;
+}
+
+std::vector<std::string> DesktopNotifications::EnableCommand(const std::string& unit) const {
+  // enable reloads the manager (it reads the new files), --now starts the timer.
+  return {desc_.systemctl, "--user", "enable", "--now", unit + ".timer"};
+}
+
+std::vector<std::string> DesktopNotifications::TransientCommand(const NotificationDesc& desc, const std::string& unit,
+                                                                std::time_t due) const {
+  std::vector<std::string> argv = {desc_.systemdRun,
+                                   "--user",
+                                   "--quiet",
+                                   "--unit=" + unit,
+                                   "--description=" + desc_.appName + " reminder",
+                                   "--on-calendar=" + CalendarTimeUtc(due),
+                                   "--timer-property=Persistent=true",
+                                   "--timer-property=AccuracySec=1s",
+                                   "--"};
+  const std::vector<std::string> notify = NotifyCommand(desc);
+  argv.insert(argv.end(), notify.begin(), notify.end());
   return argv;
 }
 
@@ -84,7 +171,7 @@ void DesktopNotifications::CancelAll() {
     log::Debug("notify: no user session bus, so no reminders to cancel");
     return;
   }
-  Enqueue(CancelCommand(), /*quiet=*/true);
+  Enqueue([this] { return RunCancel(); });
 }
 
 int DesktopNotifications::Schedule(const NotificationDesc& desc) {
@@ -93,20 +180,75 @@ int DesktopNotifications::Schedule(const NotificationDesc& desc) {
                                        Seconds(desc.delaySeconds) + " is not scheduled");
     return 0;
   }
-  const long long stamp =
-      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  const std::time_t now = desc_.now ? desc_.now() : std::time(nullptr);
+  const std::time_t due = now + static_cast<std::time_t>(std::llround(std::max(1.0, desc.delaySeconds)));
   const int id = next_++;
-  const std::string unit = desc_.unitPrefix + "-" + std::to_string(stamp) + "-" + std::to_string(getpid()) + "-" +
-                           std::to_string(id);
-  Enqueue(ScheduleCommand(desc, unit));
-  log::Debug("notify: " + unit + " in " + Seconds(desc.delaySeconds));
+  const std::string unit = desc_.unitPrefix + "-" + std::to_string(static_cast<long long>(now)) + "-" +
+                           std::to_string(getpid()) + "-" + std::to_string(id);
+  Enqueue([this, desc, unit, due] { return RunSchedule(desc, unit, due); });
+  log::Debug("notify: " + unit + " at " + CalendarTimeUtc(due));
   return id;
 }
 
-void DesktopNotifications::Enqueue(std::vector<std::string> argv, bool quiet) {
+int DesktopNotifications::RunCancel() const {
+  const std::vector<std::string> units = WrittenUnits();
+  const std::vector<std::vector<std::string>> commands = CancelCommands(units);
+  const int status = Run(commands.front(), /*quiet=*/true);
+  for (std::size_t i = 1; i < commands.size(); ++i) Run(commands[i], /*quiet=*/true);
+  if (units.empty()) return status;
+  const std::filesystem::path folder = unitFolder();
+  for (const std::string& unit : units)
+    for (const char* suffix : {".timer", ".service"}) {
+      std::error_code ec;
+      std::filesystem::remove(folder / (unit + suffix), ec);
+      if (ec) log::Warn("notify.unit_not_removed", "could not remove " + (folder / (unit + suffix)).string() + ": " + ec.message());
+    }
+  // The manager forgets the units whose files are gone.
+  Run(ReloadCommand(), /*quiet=*/true);
+  return status;
+}
+
+bool DesktopNotifications::WriteUnitFiles(const NotificationDesc& desc, const std::string& unit, std::time_t due) const {
+  const std::filesystem::path folder = unitFolder();
+  if (folder.empty()) {
+    log::Warn("notify.unit_not_written", "no home folder to keep the reminder's timer in");
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  // The service runs the program by its full path: the manager's search
+  // path need not be the app's.
+  std::vector<std::string> notify = NotifyCommand(desc);
+  notify.front() = ProgramPath(notify.front());
+  const std::string description = desc_.appName + " reminder";
+  const std::string texts[] = {ReminderServiceUnit(description, notify), ReminderTimerUnit(description, due)};
+  const char* suffixes[] = {".service", ".timer"};
+  std::vector<std::filesystem::path> written;
+  std::string error;
+  for (int i = 0; i < 2 && error.empty(); ++i) {
+    const std::span bytes(reinterpret_cast<const std::uint8_t*>(texts[i].data()), texts[i].size());
+    const NewFileResult file = WriteNewFile({.folder = folder, .stem = unit, .extension = suffixes[i]}, bytes);
+    if (file.path) written.push_back(*file.path);
+    if (!file.path) error = file.error;
+    // A file of that name already there: this unit's name is not free.
+    else if (*file.path != folder / (unit + suffixes[i])) error = (folder / (unit + suffixes[i])).string() + " exists";
+  }
+  if (error.empty()) return true;
+  for (const auto& file : written) std::filesystem::remove(file, ec);
+  log::Warn("notify.unit_not_written", "the reminder's timer cannot be kept in " + folder.string() + " (" + error +
+                                           "); it is kept until the next reboot only");
+  return false;
+}
+
+int DesktopNotifications::RunSchedule(const NotificationDesc& desc, const std::string& unit, std::time_t due) const {
+  if (WriteUnitFiles(desc, unit, due)) return Run(EnableCommand(unit), /*quiet=*/false);
+  return Run(TransientCommand(desc, unit, due), /*quiet=*/false);
+}
+
+void DesktopNotifications::Enqueue(std::function<int()> step) {
   {
     std::lock_guard lock(mutex_);
-    commands_.push_back({std::move(argv), quiet});
+    commands_.push_back(std::move(step));
     if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
   }
   changed_.notify_all();
@@ -117,11 +259,11 @@ void DesktopNotifications::Work() {
   for (;;) {
     changed_.wait(lock, [this] { return stop_ || !commands_.empty(); });
     if (commands_.empty()) return;  // stopping, and nothing left to run
-    Command command = std::move(commands_.front());
+    std::function<int()> step = std::move(commands_.front());
     commands_.pop_front();
     running_ = true;
     lock.unlock();
-    const int status = Run(command.argv, command.quiet);
+    const int status = step();
     lock.lock();
     running_ = false;
     results_.push_back(status);

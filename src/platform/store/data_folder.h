@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace platform {
 
@@ -19,8 +20,10 @@ class DataFolder {
 
   // The absolute data folder, created (with its parents) when missing:
   // `data_dir` when given, else the per-user folder. std::nullopt, with a log
-  // error "store.data_folder", when it cannot be created or is not a folder.
-  static std::optional<std::filesystem::path> Resolve(const std::optional<std::filesystem::path>& data_dir);
+  // error "store.data_folder", when it cannot be created or is not a folder;
+  // `why`, when given, then holds the reason.
+  static std::optional<std::filesystem::path> Resolve(const std::optional<std::filesystem::path>& data_dir,
+                                                      std::string* why = nullptr);
 
   // The preference store file inside `folder`.
   static std::filesystem::path PreferenceFile(const std::filesystem::path& folder) {

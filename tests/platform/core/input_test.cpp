@@ -61,6 +61,42 @@ TEST(Input, FirstTouchIsThePrimaryPointer) {
   EXPECT_EQ(in.touchCount(), 1);
 }
 
+// Once the primary finger lifts (or the system cancels it), the next touch
+// is the primary pointer again: every tap of a touch screen presses it, the
+// second one as the first.
+TEST(Input, TheNextTouchAfterThePrimaryFingerLiftsIsThePrimaryPointer) {
+  const struct {
+    const char* name;
+    TouchEvent::Kind end;
+    int nextFinger;
+  } cases[] = {{"lifted, a new finger", TouchEvent::Kind::Up, 2},
+               {"lifted, the same finger id again", TouchEvent::Kind::Up, 1},
+               {"cancelled, a new finger", TouchEvent::Kind::Cancel, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Input in;
+    in.Queue(Finger(TouchEvent::Kind::Down, 1, 100, 200));
+    in.BeginFrame();
+    in.Queue(Finger(c.end, 1, 100, 200));
+    in.BeginFrame();
+    EXPECT_TRUE(in.GetMouseButtonUp(0));
+    in.BeginFrame();
+
+    in.Queue(Finger(TouchEvent::Kind::Down, c.nextFinger, 300, 400));
+    in.BeginFrame();
+    EXPECT_TRUE(in.GetMouseButtonDown(0));
+    EXPECT_TRUE(in.GetMouseButton(0));
+    EXPECT_EQ(in.mousePosition(), (Vec2{300, 400}));
+    in.Queue(Finger(TouchEvent::Kind::Move, c.nextFinger, 320, 410));
+    in.BeginFrame();
+    EXPECT_EQ(in.mousePosition(), (Vec2{320, 410})) << "the new primary finger steers the pointer";
+    in.Queue(Finger(TouchEvent::Kind::Up, c.nextFinger, 320, 410));
+    in.BeginFrame();
+    EXPECT_TRUE(in.GetMouseButtonUp(0));
+    EXPECT_FALSE(in.GetMouseButton(0));
+  }
+}
+
 TEST(Input, MouseButtonsWheelAndBackKey) {
   Input in;
   in.Queue(PointerEvent{PointerEvent::Kind::Down, 1, Vec2{5, 5}});

@@ -9,7 +9,7 @@ namespace {
 std::atomic<int> g_probes{0};
 std::atomic<std::size_t> g_largest{0};
 
-void Note(std::size_t size) {
+[[maybe_unused]] void Note(std::size_t size) {
   if (g_probes.load(std::memory_order_relaxed) == 0) return;
   std::size_t seen = g_largest.load(std::memory_order_relaxed);
   while (size > seen && !g_largest.compare_exchange_weak(seen, size, std::memory_order_relaxed)) {
@@ -18,6 +18,7 @@ void Note(std::size_t size) {
 
 }  // namespace
 
+#if TINTORA_ALLOCATION_PROBE
 void* operator new(std::size_t size) {
   Note(size);
   if (void* p = std::malloc(size ? size : 1)) return p;
@@ -38,6 +39,7 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace store_test {
 

@@ -354,7 +354,8 @@ TEST(PngCodec, RefusesBadFilesWithoutLargeAllocations) {
     store_test::AllocationProbe probe;
     EXPECT_FALSE(DecodePng(c.file).has_value());
     EXPECT_TRUE(cap.Has(c.id));
-    EXPECT_LT(probe.largest(), std::size_t{1} << 20);
+    // Not seen under ThreadSanitizer, whose runtime keeps operator new.
+    if (store_test::kAllocationProbeWorks) EXPECT_LT(probe.largest(), std::size_t{1} << 20);
   }
 
   // The untouched file decodes, so the cases above fail for their own reason.
