@@ -3,7 +3,9 @@
 # the panel opens from it, pages turn by the arrows and by a quick swipe,
 # each page's Get button opens its own app's address once the grown-up gate
 # is answered (the headless run logs "url.open ADDRESS" instead of opening
-# it; closing the gate opens nothing), and the back key closes it.
+# it; closing the gate opens nothing), and the back key closes it; opened
+# from the house banner over the catalogue, the back key closes the panel
+# and leaves the catalogue on screen.
 set -u
 app=$1
 work=$(mktemp -d)
@@ -71,5 +73,25 @@ cmp -s page1.png page1_again.png || fail "the previous arrow did not come back t
 expected=$'url.open https://veltra.example/apps/bubble-zoo\nurl.open https://veltra.example/apps/puzzle-garden\nurl.open https://veltra.example/apps/drum-hop'
 opened=$(grep '^url.open' out.txt)
 [[ "$opened" == "$expected" ]] || fail "the Get buttons opened \"$opened\", not the three apps in order (and nothing for the closed gate)"
+
+# Offline, the house banner stands in the banner's place under the catalogue.
+item=@Canvas/GroupImagePanel/Scroll/Viewport/Content/Item0
+cat >banner.txt <<SCRIPT
+wait-for @Canvas/MainPanel/Play 3000
+tap @Canvas/MainPanel/Play
+wait-for $item
+tap @Canvas/AdBanner
+wait-for @Canvas/MoreGamePanel/Close
+key back
+wait 60
+wait-for $item 5
+wait-for @Canvas/GroupImagePanel/Back 5
+SCRIPT
+"$app" --headless --fixed-dt 0.033 --offline --data-dir "$work/data2" --script banner.txt >banner.out 2>&1
+code=$?
+if [[ $code != 0 ]]; then
+  fail "the back key over the more-games panel opened from the house banner left the catalogue (exit $code)"
+  cat banner.out
+fi
 echo "more games: $failures failed"
 exit $((failures > 0))
