@@ -10,21 +10,15 @@
 #include <optional>
 #include <string>
 
-#include "app/component_types.h"
+#include "app/app_runtime.h"
 #include "app/object_locator.h"
 #include "catalogue/game_manager.h"
 #include "painting/draw_manager.h"
-#include "painting/texture_store.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/gfx/render_target.h"
-#include "platform/scene/component_registry.h"
-#include "platform/scene/scene_files.h"
-#include "platform/store/data_folder.h"
-#include "platform/store/preference_store.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
-#include "sound/sound_manager.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -45,22 +39,19 @@ struct Window {
 class PaintScreenLayout : public ::testing::TestWithParam<Window> {
  protected:
   void SetUp() override {
-    store_ = platform::PreferenceStore::Open(platform::DataFolder::PreferenceFile(dir_.path()));
-    ASSERT_TRUE(store_);
-    tintora::SoundManager::SetPreferences(store_.get());
-    tintora::TextureStore::SetStore(store_.get());
-    engine_ = std::make_unique<platform::Engine>(platform::EngineDesc{
-        .window = platform::WindowDesc{.width = GetParam().w, .height = GetParam().h, .headless = true,
-                                       .resizable = false},
-        .fixedDt = kFrameSeconds});
-    tintora::RegisterAllTypes();
-    platform::RegisterSceneFiles(engine_->scenes(), platform::ComponentRegistry::Default(), {});
+    std::string why;
+    // No advert loads, so no full-screen advert stands between the screens.
+    app_ = tintora::AppRuntime::Create({.dataDir = dir_.path(),
+                                        .width = GetParam().w,
+                                        .height = GetParam().h,
+                                        .headless = true,
+                                        .fixedDt = kFrameSeconds,
+                                        .testAds = "fail"},
+                                       why);
+    ASSERT_TRUE(app_) << why;
+    engine_ = &app_->engine();
   }
-  void TearDown() override {
-    engine_.reset();
-    tintora::TextureStore::SetStore(nullptr);
-    tintora::SoundManager::SetPreferences(nullptr);
-  }
+  void TearDown() override { app_.reset(); }
 
   void Pointer(platform::PointerEvent::Kind kind, Vec2 at) {
     engine_->input().Queue(platform::PointerEvent{.kind = kind, .button = 0, .position = at});
@@ -84,8 +75,8 @@ class PaintScreenLayout : public ::testing::TestWithParam<Window> {
   }
 
   testing_support::TempDir dir_;
-  std::unique_ptr<platform::PreferenceStore> store_;
-  std::unique_ptr<platform::Engine> engine_;
+  std::unique_ptr<tintora::AppRuntime> app_;
+  platform::Engine* engine_ = nullptr;
 };
 
 TEST_P(PaintScreenLayout, ATouchAtThePagesRightEdgePaintsWhileTheBrushSizePanelShows) {

@@ -8,25 +8,20 @@
 #include <optional>
 #include <string>
 
-#include "app/component_types.h"
+#include "app/app_runtime.h"
 #include "app/object_locator.h"
 #include "catalogue/game_manager.h"
 #include "catalogue/set_image.h"
 #include "painting/artwork_record.h"
 #include "painting/draw_manager.h"
-#include "painting/texture_store.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/gfx/graphics.h"
 #include "platform/gfx/render_target.h"
 #include "platform/gfx/texture.h"
-#include "platform/scene/component_registry.h"
-#include "platform/scene/scene_files.h"
-#include "platform/store/data_folder.h"
 #include "platform/store/pixel_downscale.h"
 #include "platform/store/preference_store.h"
 #include "platform/ui/raw_image.h"
-#include "sound/sound_manager.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -42,24 +37,21 @@ const std::string kItem = "Canvas/GroupImagePanel/Scroll/Viewport/Content/Item0"
 class FinishedThumbnailTest : public testing::Test {
  protected:
   void SetUp() override {
-    store_ = platform::PreferenceStore::Open(platform::DataFolder::PreferenceFile(dir_.path()));
-    ASSERT_TRUE(store_);
-    tintora::SoundManager::SetPreferences(store_.get());
-    tintora::TextureStore::SetStore(store_.get());
-    engine_ = std::make_unique<platform::Engine>(platform::EngineDesc{
-        .window = platform::WindowDesc{.width = 270, .height = 480, .headless = true, .resizable = false},
-        .fixedDt = kFrameSeconds});
-    tintora::RegisterAllTypes();
-    platform::RegisterSceneFiles(engine_->scenes(), platform::ComponentRegistry::Default(),
-                                 platform::SceneFilesDesc{.onError = [this](const platform::SceneLoadResult& r) {
-                                   sceneFailure_ = r.Message();
-                                 }});
+    std::string why;
+    // No advert loads, so no full-screen advert stands between the screens.
+    app_ = tintora::AppRuntime::Create({.dataDir = dir_.path(),
+                                        .width = 270,
+                                        .height = 480,
+                                        .headless = true,
+                                        .fixedDt = kFrameSeconds,
+                                        .testAds = "fail"},
+                                       why);
+    ASSERT_TRUE(app_) << why;
+    engine_ = &app_->engine();
+    store_ = app_->preferences();
+    ASSERT_NE(store_, nullptr);
   }
-  void TearDown() override {
-    engine_.reset();
-    tintora::TextureStore::SetStore(nullptr);
-    tintora::SoundManager::SetPreferences(nullptr);
-  }
+  void TearDown() override { app_.reset(); }
 
   void Frames(int n) { engine_->Frames(n); }
   void Pointer(platform::PointerEvent::Kind kind, Vec2 at) {
@@ -91,15 +83,15 @@ class FinishedThumbnailTest : public testing::Test {
   }
 
   testing_support::TempDir dir_;
-  std::unique_ptr<platform::PreferenceStore> store_;
-  std::unique_ptr<platform::Engine> engine_;
-  std::optional<std::string> sceneFailure_;
+  std::unique_ptr<tintora::AppRuntime> app_;
+  platform::Engine* engine_ = nullptr;
+  platform::PreferenceStore* store_ = nullptr;
 };
 
 TEST_F(FinishedThumbnailTest, AFinishRebuildsTheThumbnailFromTheStoredRecord) {
   ASSERT_TRUE(engine_->scenes().LoadScene("Main"));
   Frames(kIntroFrames);
-  ASSERT_FALSE(sceneFailure_) << *sceneFailure_;
+  ASSERT_FALSE(app_->sceneFailure()) << *app_->sceneFailure();
   ASSERT_NE(tintora::GameManager::instance, nullptr);
   Tap("Canvas/MainPanel/Play");
   Frames(kFadeFrames);
