@@ -204,8 +204,12 @@ TEST_F(HistoryTest, TheTimelapseIsAnAnimatedPngEndingOnTheArtwork) {
   tintora::DrawManager::ArtFolder = art.path();
   PaintASession();
   dm().TimelapseFrames = 6;
-  const auto path = dm().SaveTimelapse();
+  ASSERT_TRUE(dm().SaveTimelapse());
+  EXPECT_TRUE(dm().savingTimelapse());
+  Frames(6);  // a picture a frame; the file is written in the frame of the last
+  EXPECT_FALSE(dm().savingTimelapse());
   tintora::DrawManager::ArtFolder.clear();
+  const auto path = dm().savedTimelapse();
   ASSERT_TRUE(path);
   EXPECT_EQ(path->parent_path(), art.path());
   EXPECT_EQ(path->filename().string().rfind("Timelapse ", 0), 0u);
