@@ -432,10 +432,10 @@ class DrawManager : public platform::Component, public PaintControls {
   void EndReplay();
   // The film's steps: a frame's share of its playback and pictures; the
   // file encoded and written on a worker; the outcome taken on the main
-  // loop once it is written (waiting for it with `wait`).
+  // loop once it is written.
   void StepFilm();
   void WriteFilm();
-  void TakeFilm(bool wait);
+  void TakeFilm();
   void EndFilm(std::optional<std::filesystem::path> path);
   // The stroke log a record carries, unpacked and decoded; std::nullopt
   // when it has none, or (with a log line saying why) a damaged one.

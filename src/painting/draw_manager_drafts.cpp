@@ -192,8 +192,14 @@ std::int32_t DrawManager::LargestBrush() const {
 }
 
 bool DrawManager::CanPlayBack(const StrokeLog& log) const {
-  const std::optional<StrokeLogRefusal> refusal = CheckStrokeLog(log, {surface_.dimensions(), LargestBrush()});
-  if (!refusal) return true;
+  std::int64_t work = 0;
+  const std::optional<StrokeLogRefusal> refusal = CheckStrokeLog(log, {surface_.dimensions(), LargestBrush()}, &work);
+  if (!refusal) {
+    if (platform::log::DebugEnabled())
+      platform::log::Debug("strokes: " + std::to_string(log.events().size()) + " events, " + std::to_string(work) +
+                           " texels of work to play back");
+    return true;
+  }
   platform::log::Warn(refusal->id, "the strokes of this picture cannot be played back: " + refusal->why +
                                        "; the picture has no timelapse");
   return false;

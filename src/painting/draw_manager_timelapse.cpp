@@ -186,10 +186,10 @@ bool DrawManager::SaveTimelapse() {
   film_.images.reserve(static_cast<std::size_t>(film_.count));
   film_.saved.reset();
   replay_.active = replay_.film = true;
-  // A fixed clock steps frames without waiting for real time: the film is
-  // still played back a share a frame, and its file is written in the frame
-  // that takes its last picture, so that a scripted run sees the same
-  // frames every time.
+  // With a fixed clock too the film takes its frames and its file is
+  // written on the worker: encoding a film takes far longer than a frame
+  // (0.8 s for 48 pictures of 540x666), and the pictures and the file do
+  // not depend on when the frames come.
   platform::Engine::Current().RequestFrame();
   return true;
 }
@@ -226,12 +226,12 @@ void DrawManager::WriteFilm() {
     return written;
   });
   film_.images = {};
-  TakeFilm(platform::Engine::Current().clock().fixedStep().has_value());
+  platform::Engine::Current().RequestFrame();
 }
 
-void DrawManager::TakeFilm(bool wait) {
+void DrawManager::TakeFilm() {
   if (!film_.file.valid()) return;
-  if (!wait && film_.file.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+  if (film_.file.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
     // The worker wakes the loop when it is done; the next frame looks again.
     platform::Engine::Current().RequestFrame();
     return;

@@ -39,8 +39,9 @@ std::int64_t ReplayWork::Next(const StrokeEvent& e) {
       segmentsDraw_ = !sticker && !(radius - 0.5f >= farthest);
       stroking_ = true;
       last_ = e.texel;
-      // The undo snapshot, the region's fill (at most the page) and the dab.
-      return kEventTexels + 2 * page + BoxTexels(e.texel, e.texel, margin_);
+      // The undo snapshot and the region's fill (together about the page:
+      // a copy costs less than drawing) and the dab.
+      return kEventTexels + page + BoxTexels(e.texel, e.texel, margin_);
     }
     case StrokeEvent::Kind::Segment: {
       if (!stroking_) return kEventTexels;
@@ -50,7 +51,7 @@ std::int64_t ReplayWork::Next(const StrokeEvent& e) {
       return kEventTexels + (segmentsDraw_ ? BoxTexels(e.texel, from, margin_) : 0);
     }
     case StrokeEvent::Kind::Undo:
-    case StrokeEvent::Kind::Redo: return kEventTexels + 2 * page;  // the page into one stack, out of the other
+    case StrokeEvent::Kind::Redo: return kEventTexels + page;  // the page copied into one stack, out of the other
     case StrokeEvent::Kind::Clear: return kEventTexels + page;
   }
   return kEventTexels;
@@ -81,7 +82,8 @@ std::string LookFault(const StrokeLook& look, const StrokeLimits& limits, std::i
 
 }  // namespace
 
-std::optional<StrokeLogRefusal> CheckStrokeLog(const StrokeLog& log, const StrokeLimits& limits) {
+std::optional<StrokeLogRefusal> CheckStrokeLog(const StrokeLog& log, const StrokeLimits& limits,
+                                               std::int64_t* work) {
   const TextureDimensions page = limits.page;
   // Painting records the texel under the finger, so every point lies on the
   // page; a page a little other than the one painted on (another window
@@ -89,7 +91,7 @@ std::optional<StrokeLogRefusal> CheckStrokeLog(const StrokeLog& log, const Strok
   // edges is no page at all.
   const float margin = static_cast<float>(std::max(page.w, page.h)) / 4;
   const std::int64_t largestPage = static_cast<std::int64_t>(page.w + 2 * margin) * (page.h + 2 * margin);
-  ReplayWork work(page);
+  ReplayWork replay(page);
   std::int64_t total = 0;
   const auto& events = log.events();
   for (std::size_t i = 0; i < events.size(); ++i) {
@@ -106,13 +108,14 @@ std::optional<StrokeLogRefusal> CheckStrokeLog(const StrokeLog& log, const Strok
     }
     if (e.kind == StrokeEvent::Kind::Begin)
       if (const std::string fault = LookFault(e.look, limits, largestPage); !fault.empty()) return impossible(fault);
-    total += work.Next(e);
+    total += replay.Next(e);
     if (total > ReplayWork::kMaxLog)
       return StrokeLogRefusal{"strokes.too_much_work",
                               "by event " + std::to_string(i) + " of " + std::to_string(events.size()) +
                                   " the replay would paint more than " + std::to_string(ReplayWork::kMaxLog) +
                                   " texels"};
   }
+  if (work) *work = total;
   return std::nullopt;
 }
 

@@ -30,15 +30,18 @@ namespace tintora {
 
 class ReplayWork {
  public:
-  // The fixed share of every event (the draw call and the stroke
-  // material's parameters), in texels: about what drawing that many texels
-  // costs, measured on the software renderer.
-  static constexpr std::int64_t kEventTexels = 24'000;
-  // The most work one frame of a replay or of a film does (an event that
-  // alone asks for more is still done whole, in a frame of its own).
-  static constexpr std::int64_t kPerFrame = 12'000'000;
-  // The most work a log may ask for. A long, busy session records well
-  // under a tenth of it.
+  // The fixed share of every event (the draw call, the stroke material's
+  // parameters, the rows to draw), in texels. On the software renderer a
+  // texel of work took 0.5 to 1 ns, an event's fixed share 5 to 10 us.
+  static constexpr std::int64_t kEventTexels = 10'000;
+  // The most work one frame of a replay or of a film does, about 8 ms
+  // there (an event that alone asks for more is still done whole: one
+  // event is at most twice the page).
+  static constexpr std::int64_t kPerFrame = 8'000'000;
+  // The most work a log may ask for: twenty times what ten minutes of
+  // busy colouring recorded (strokes of the large brush scribbled fast
+  // without a pause, a fill every few strokes: about 1e9), more than
+  // three hours of that; its replay takes about 20 s of work.
   static constexpr std::int64_t kMaxLog = 20'000'000'000;
 
   ReplayWork() = default;
@@ -74,7 +77,9 @@ struct StrokeLogRefusal {
 };
 
 // std::nullopt when `log` can have been recorded within `limits` and its
-// replay asks for at most ReplayWork::kMaxLog.
-std::optional<StrokeLogRefusal> CheckStrokeLog(const StrokeLog& log, const StrokeLimits& limits);
+// replay asks for at most ReplayWork::kMaxLog; `work`, when given, is then
+// what it asks for.
+std::optional<StrokeLogRefusal> CheckStrokeLog(const StrokeLog& log, const StrokeLimits& limits,
+                                               std::int64_t* work = nullptr);
 
 }  // namespace tintora

@@ -3,9 +3,11 @@
 // timelapse saved as an animated PNG.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "paint_fixture.h"
 #include "painting/stroke_log.h"
@@ -45,6 +47,16 @@ class HistoryTest : public PaintTest {
     Up({x, 20});
   }
   void PaintASession();
+  // Runs frames until the film is written: its pictures take a frame each,
+  // its file is encoded and written on a worker thread, which takes real time.
+  void AwaitFilm() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (dm().savingTimelapse() && std::chrono::steady_clock::now() < deadline) {
+      Frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_FALSE(dm().savingTimelapse());
+  }
   float RedoGrey() {
     Frames(4);  // the fade has ended
     auto* image = dm().RedoButton->GetComponent<platform::Image>();
@@ -206,8 +218,8 @@ TEST_F(HistoryTest, TheTimelapseIsAnAnimatedPngEndingOnTheArtwork) {
   dm().TimelapseFrames = 6;
   ASSERT_TRUE(dm().SaveTimelapse());
   EXPECT_TRUE(dm().savingTimelapse());
-  Frames(6);  // a picture a frame; the file is written in the frame of the last
-  EXPECT_FALSE(dm().savingTimelapse());
+  EXPECT_FALSE(dm().SaveTimelapse()) << "one film at a time";
+  AwaitFilm();
   tintora::DrawManager::ArtFolder.clear();
   const auto path = dm().savedTimelapse();
   ASSERT_TRUE(path);
