@@ -1,6 +1,6 @@
 // States of the paint screen that no control reaches, for tests: no tool
 // chosen yet, no picture opened yet, a finished artwork without painting,
-// the texture made ahead for the next finish.
+// the texture made ahead for the next finish, how far a replay has come.
 #pragma once
 
 #include <memory>
@@ -18,6 +18,8 @@ struct DrawManagerTestAccess {
   }
   // The texture made ahead for the next finish; nullptr until it is made.
   static const platform::Texture* NextShareTexture(const DrawManager& d) { return d.NextShareTexture_.get(); }
+  // How many events of the stroke log the replay (or film) under way has played.
+  static std::size_t ReplayedEvents(const DrawManager& d) { return d.replay_.next; }
 };
 
 }  // namespace tintora
