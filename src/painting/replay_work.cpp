@@ -90,7 +90,8 @@ std::optional<StrokeLogRefusal> CheckStrokeLog(const StrokeLog& log, const Strok
   // shape) moves the edges by a few rows. A quarter of the page beyond its
   // edges is no page at all.
   const float margin = static_cast<float>(std::max(page.w, page.h)) / 4;
-  const std::int64_t largestPage = static_cast<std::int64_t>(page.w + 2 * margin) * (page.h + 2 * margin);
+  const auto grown = [margin](std::int32_t side) { return static_cast<std::int64_t>(static_cast<float>(side) + 2 * margin); };
+  const std::int64_t largestPage = grown(page.w) * grown(page.h);
   ReplayWork replay(page);
   std::int64_t total = 0;
   const auto& events = log.events();
