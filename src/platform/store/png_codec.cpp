@@ -133,8 +133,8 @@ std::optional<PixelImage> DecodePng(std::span<const std::uint8_t> file) {
 
 namespace {
 
-// Calls `fn(type, data)` for each chunk after IHDR up to the pixels, CRCs
-// checked, until it returns true.
+// Calls `fn(type, data)` for each chunk after IHDR up to the first IDAT,
+// CRCs checked, until it returns true.
 enum class Scan { Found, NotFound, Broken };
 template <class Fn>
 Scan ScanChunksBeforePixels(std::span<const std::uint8_t> file, Fn&& fn) {
@@ -145,10 +145,11 @@ Scan ScanChunksBeforePixels(std::span<const std::uint8_t> file, Fn&& fn) {
     if (length > kMaxChunkBytes || at + 12 + length > file.size()) return Scan::Broken;
     const std::uint8_t* type = file.data() + at + 4;
     const std::uint8_t* data = type + 4;
+    // The pixels are the decoder's to check.
+    if (std::memcmp(type, "IDAT", 4) == 0) return Scan::NotFound;
     if (libdeflate_crc32(0, type, 4 + static_cast<std::size_t>(length)) != ReadU32(data + length)) return Scan::Broken;
     // IEND before any pixels is a file without an image.
     if (std::memcmp(type, "IEND", 4) == 0) return Scan::Broken;
-    if (std::memcmp(type, "IDAT", 4) == 0) return Scan::NotFound;
     if (fn(std::string_view(reinterpret_cast<const char*>(type), 4), std::span<const std::uint8_t>(data, length)))
       return Scan::Found;
     at += 12 + static_cast<std::size_t>(length);
