@@ -138,16 +138,17 @@ std::optional<StrokeLog> StrokeLog::Decode(std::span<const std::uint8_t> bytes, 
   for (std::uint32_t i = 0; i < count; ++i) {
     StrokeEvent e;
     std::uint8_t kind = 0;
-    if (!r.U8(kind) || kind > static_cast<std::uint8_t>(StrokeEvent::Kind::Clear)) return refuse("an unknown kind", i);
-    if (!r.F32(e.time) || e.time < 0) return refuse("a time that is not a number of seconds", i);
+    if (!r.U8(kind)) return refuse("cut short", i);
+    if (kind > static_cast<std::uint8_t>(StrokeEvent::Kind::Clear)) return refuse("an unknown kind", i);
+    if (!r.F32(e.time) || e.time < 0) return refuse("a time cut short or not a number of seconds", i);
     e.kind = static_cast<StrokeEvent::Kind>(kind);
     if (!log.events_.empty() && e.time < log.events_.back().time) return refuse("a time that goes backwards", i);
     if (e.kind == StrokeEvent::Kind::Begin || e.kind == StrokeEvent::Kind::Segment)
-      if (!r.F32(e.texel.x) || !r.F32(e.texel.y)) return refuse("a position that is not a number", i);
+      if (!r.F32(e.texel.x) || !r.F32(e.texel.y)) return refuse("a position cut short or not a number", i);
     if (e.kind == StrokeEvent::Kind::Begin) {
       StrokeLook& l = e.look;
       std::uint8_t draw = 0, play = 0;
-      if (!r.U8(draw) || !r.U8(play) || draw > 2 || play > 2) return refuse("an unknown tool", i);
+      if (!r.U8(draw) || !r.U8(play) || draw > 2 || play > 2) return refuse("a tool cut short or unknown", i);
       l.drawMode = static_cast<DrawMode>(draw);
       l.playMode = static_cast<PlayMode>(play);
       if (!r.F32(l.paintKind) || !r.F32(l.color.r) || !r.F32(l.color.g) || !r.F32(l.color.b) || !r.F32(l.color.a) ||
