@@ -35,6 +35,9 @@ std::int64_t ReplayWork::Next(const StrokeEvent& e) {
       const float farthest =
           std::hypot(std::max(e.texel.x, w - e.texel.x), std::max(e.texel.y, h - e.texel.y));
       const float radius = static_cast<float>(look.brushSize);
+      // A sticker reaches half its larger side from the touch-down; its
+      // image is not known here, so a height of up to twice its width is
+      // allowed for.
       margin_ = sticker ? look.stickerWidth * w + 1 : radius;
       segmentsDraw_ = !sticker && !(radius - 0.5f >= farthest);
       stroking_ = true;
