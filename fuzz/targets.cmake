@@ -11,6 +11,10 @@ function(tintora_fuzz_target name)
 endfunction()
 
 tintora_fuzz_target(record_read DEPS platform_store)
+# The draft path: the records' extras, the strokes chunk and the stroke log.
+if(TARGET tintora_painting)
+  tintora_fuzz_target(draft_read DEPS tintora_painting)
+endif()
 # The scene-file loader joins once its library exists.
 if(TARGET platform_scene AND EXISTS "${CMAKE_CURRENT_LIST_DIR}/scene_load.cpp")
   tintora_fuzz_target(scene_load DEPS platform_scene)

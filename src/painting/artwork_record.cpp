@@ -1,5 +1,6 @@
 #include "painting/artwork_record.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/core/log.h"
@@ -33,28 +34,79 @@ bool DraftIsNewer(const std::optional<ArtworkExtras>& draft, const std::optional
   return draft->savedAtMs.value_or(0) > finished->savedAtMs.value_or(-1);
 }
 
-std::optional<ArtworkExtras> ReadArtworkExtras(std::string_view record) {
-  if (record.empty()) return std::nullopt;
-  const auto bytes = platform::Base64Decode(record);
-  if (!bytes || !platform::ReadPngSize(*bytes)) return std::nullopt;
+const char* LogId(RecordFault fault) {
+  switch (fault) {
+    case RecordFault::None: return "";
+    case RecordFault::Empty: return "artwork.empty";
+    case RecordFault::NotBase64: return "artwork.not_base64";
+    case RecordFault::NotPng: return "artwork.not_png";
+    case RecordFault::Damaged: return "artwork.damaged";
+  }
+  return "";
+}
+
+const char* Describe(RecordFault fault) {
+  switch (fault) {
+    case RecordFault::None: return "readable";
+    case RecordFault::Empty: return "empty";
+    case RecordFault::NotBase64: return "not valid Base64";
+    case RecordFault::NotPng: return "not a PNG file";
+    case RecordFault::Damaged: return "a damaged PNG file (cut short, or a bad CRC or chunk)";
+  }
+  return "";
+}
+
+namespace {
+
+constexpr std::uint8_t kPngSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+
+bool StartsAsPng(const std::vector<std::uint8_t>& bytes) {
+  return bytes.size() >= sizeof kPngSignature && std::equal(kPngSignature, kPngSignature + 8, bytes.begin());
+}
+
+// The bytes of a record's Base64 text, or why there are none.
+std::optional<std::vector<std::uint8_t>> RecordBytes(std::string_view record, RecordFault& fault) {
+  fault = RecordFault::None;
+  if (record.empty()) {
+    fault = RecordFault::Empty;
+    return std::nullopt;
+  }
+  auto bytes = platform::Base64Decode(record);
+  if (!bytes) fault = RecordFault::NotBase64;
+  return bytes;
+}
+
+}  // namespace
+
+std::optional<ArtworkExtras> ReadArtworkExtras(std::string_view record, RecordFault* fault) {
+  RecordFault why;
+  auto bytes = RecordBytes(record, why);
+  if (bytes && !StartsAsPng(*bytes)) why = RecordFault::NotPng;
+  else if (bytes && !platform::PngChunksBeforePixelsIntact(*bytes)) why = RecordFault::Damaged;
+  if (fault) *fault = why;
+  if (why != RecordFault::None) return std::nullopt;
   ArtworkExtras extras;
   if (const auto stamp = platform::ReadPngText(*bytes, kSavedAtKeyword)) {
     std::int64_t ms = 0;
     const auto [end, ec] = std::from_chars(stamp->data(), stamp->data() + stamp->size(), ms);
     if (ec == std::errc() && end == stamp->data() + stamp->size()) extras.savedAtMs = ms;
   }
-  if (auto strokes = platform::ReadPngChunk(*bytes, kStrokesChunk)) extras.strokes = std::move(*strokes);
+  if (auto strokes = platform::ReadPngChunk(*bytes, kStrokesChunk)) {
+    extras.strokes = std::move(*strokes);
+    extras.strokesChunk = true;
+  }
   return extras;
 }
 
-std::optional<platform::PixelImage> DecodeArtworkRecord(std::string_view record) {
-  if (record.empty()) return std::nullopt;
-  const auto bytes = platform::Base64Decode(record);
-  if (!bytes) {
+std::optional<platform::PixelImage> DecodeArtworkRecord(std::string_view record, RecordFault* fault) {
+  RecordFault why;
+  const auto bytes = RecordBytes(record, why);
+  if (why == RecordFault::NotBase64)
     platform::log::Warn("artwork.not_base64", "artwork record is not valid Base64; the picture opens blank");
-    return std::nullopt;
-  }
-  return platform::DecodePng(*bytes);
+  std::optional<platform::PixelImage> image;
+  if (bytes && !(image = platform::DecodePng(*bytes))) why = StartsAsPng(*bytes) ? RecordFault::Damaged : RecordFault::NotPng;
+  if (fault) *fault = why;
+  return image;
 }
 
 }  // namespace tintora

@@ -31,6 +31,8 @@ std::string DraftRecordKey(std::int32_t picture_id);
 struct ArtworkExtras {
   std::optional<std::int64_t> savedAtMs;
   std::vector<std::uint8_t> strokes;  // empty: none
+  // Read back: the record had a strokes chunk (which may be empty).
+  bool strokesChunk = false;
 };
 inline constexpr const char* kSavedAtKeyword = "Tintora-Saved";
 inline constexpr const char* kStrokesChunk = "stRk";
@@ -46,13 +48,28 @@ std::optional<std::string> EncodeArtworkRecord(const platform::PixelImage& image
 // without a stamp counts as older than any draft).
 bool DraftIsNewer(const std::optional<ArtworkExtras>& draft, const std::optional<ArtworkExtras>& finished);
 
+// Why a stored record was refused.
+enum class RecordFault : std::uint8_t {
+  None,
+  Empty,      // the key holds no text
+  NotBase64,  // the text is not strict Base64
+  NotPng,     // the bytes do not start as a PNG file
+  Damaged,    // a PNG file, but cut short or with a bad CRC or chunk
+};
+// The log id that reports a refused record ("artwork.empty",
+// "artwork.not_base64", "artwork.not_png", "artwork.damaged"), and a few
+// words saying what is wrong with it.
+const char* LogId(RecordFault fault);
+const char* Describe(RecordFault fault);
+
 // The extras of a record without decoding its pixels; std::nullopt when the
-// record is not Base64 of a PNG. A stamp that is not a whole number reads
-// as none.
-std::optional<ArtworkExtras> ReadArtworkExtras(std::string_view record);
+// record is not Base64 of a PNG whose chunks before the pixels are whole
+// (then `fault`, when given, says why). A stamp that is not a whole number
+// reads as none.
+std::optional<ArtworkExtras> ReadArtworkExtras(std::string_view record, RecordFault* fault = nullptr);
 
 // The bottom-up RGBA image of a record; std::nullopt for an empty record,
-// text that is not Base64, or bytes the PNG codec refuses.
-std::optional<platform::PixelImage> DecodeArtworkRecord(std::string_view record);
+// text that is not Base64, or bytes the PNG codec refuses (`fault` says which).
+std::optional<platform::PixelImage> DecodeArtworkRecord(std::string_view record, RecordFault* fault = nullptr);
 
 }  // namespace tintora

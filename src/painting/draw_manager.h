@@ -36,6 +36,7 @@
 #include "painting/paint_controls.h"
 #include "painting/paint_modes.h"
 #include "painting/paint_surface.h"
+#include "painting/replay_work.h"
 #include "painting/stroke_log.h"
 #include "painting/texture_store.h"
 #include "platform/core/component.h"
@@ -241,19 +242,27 @@ class DrawManager : public platform::Component, public PaintControls {
   bool strokesFromBlank() const { return logFromBlank_; }
   // Plays the picture's colouring back on the paint layer from a blank page
   // in ReplaySeconds, the finish panel out of the way (the replay button).
+  // Each frame does at most ReplayWork::kPerFrame of the work, so a busy
+  // log takes longer than ReplaySeconds rather than holding up frames.
   void Replay();
-  bool replaying() const { return replay_.active; }
+  bool replaying() const { return replay_.active && !replay_.film; }
   // Whether the last playback ended on exactly the page it started from.
   bool lastReplayMatched() const { return lastReplayMatched_; }
-  // Plays the strokes back at once, taking TimelapseFrames pictures of the
-  // finished look, and writes them as an animated PNG into the data
-  // folder's "My Art". The file's path, or nothing (with a log warning)
-  // when it could not be made.
-  std::optional<std::filesystem::path> MakeTimelapse();
-  // The save-timelapse button: MakeTimelapse, then the film (or its
-  // failure) handed to ArtworkSharing::current, which copies it into the
-  // gallery as a saved picture is and shows how it went. The film's path.
-  std::optional<std::filesystem::path> SaveTimelapse();
+  // The save-timelapse button: makes the film (plays the strokes back as
+  // fast as frames allow, at most ReplayWork::kPerFrame of work and one
+  // picture a frame, takes TimelapseFrames pictures of the finished look on
+  // the way, then encodes them as an animated PNG and writes it into the
+  // data folder's "My Art" on a worker), then hands the film, or its
+  // failure, to ArtworkSharing::current, which copies it into the gallery as
+  // a saved picture is and shows how it went. False (with a log warning, and
+  // the failure handed on) when there is no film to make; false alone while
+  // one is being made.
+  bool SaveTimelapse();
+  // A film is being made or written.
+  bool savingTimelapse() const { return replay_.film || film_.file.valid(); }
+  // The file of the last film written (nothing before, or when it could not
+  // be written).
+  const std::optional<std::filesystem::path>& savedTimelapse() const { return film_.saved; }
   // The folder saved pictures go to (the data folder's "My Art"); the app
   // sets it at start. Empty: timelapses are not saved.
   static inline std::filesystem::path ArtFolder;
@@ -427,20 +436,52 @@ class DrawManager : public platform::Component, public PaintControls {
   // [SECTION] replay
   // The steps of one stroke event on the paint layer, as painting did them.
   void ReplayEvent(const StrokeEvent& e);
+  // Plays the events due by `upTo` (seconds of replay time), until this
+  // frame's share of work is spent; true once all of them are played.
+  bool PlayUpTo(double upTo, std::int64_t& work);
   bool BeginPlayback();
   void EndPlayback();
   void StepReplay();
   void EndReplay();
+  // The film's steps: a frame's share of its playback and pictures; the
+  // file encoded and written on a worker; the outcome taken on the main
+  // loop once it is written.
+  void StepFilm();
+  void WriteFilm();
+  void TakeFilm();
+  void EndFilm(std::optional<std::filesystem::path> path);
+  // The film made (or nothing, when it could not be) handed to the gallery
+  // save, which says how it went.
+  void HandOnFilm(const std::optional<std::filesystem::path>& film);
+  // The stroke log a record carries, unpacked and decoded; std::nullopt
+  // when it has none, or (with a log line saying why) a damaged one.
+  static std::optional<StrokeLog> ReadStrokes(const std::string& key, const ArtworkExtras& extras);
+  // Whether a log just read can be played back on this page; false (with
+  // the log line that says why) for one that recording cannot produce.
+  bool CanPlayBack(const StrokeLog& log) const;
+  // The largest brush radius the tools offer (the slider's end, a sticker's
+  // size); without a slider, the page's larger side.
+  std::int32_t LargestBrush() const;
   bool replayHidSharePanel_ = false;
   bool lastReplayMatched_ = true;
   struct ReplayState {
     bool active = false;
+    bool film = false;  // playing back for the film, not for the eye
     std::size_t next = 0;
     double started = 0;
     StrokeStyle restore;  // the tools' look, put back on the material afterwards
     PaintSurface::History history;  // the page's own snapshots, kept aside
     std::vector<float> times;  // each event's moment in the replay, pauses shortened
+    ReplayWork work;  // what the events played so far asked for
   };
+  struct Film {
+    std::unique_ptr<platform::RenderTarget> target;  // each picture is rendered here
+    std::vector<platform::PixelImage> images;        // the pictures taken so far
+    int count = 0;                                   // the pictures it has in all
+    std::future<std::optional<std::filesystem::path>> file;  // encoded and written on a worker
+    std::optional<std::filesystem::path> saved;
+  };
+  Film film_;
   // The longest pause between two strokes that a replay keeps, in seconds.
   static constexpr float kReplayMaxPause = 0.5f;
 

@@ -3,11 +3,14 @@
 // after the paint last changed and is encoded off the main thread; leaving
 // the paint screen, sending the app to the background and closing it write
 // it at once. Opening a picture takes its newest record, draft or finished.
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "catalogue/records/image_manager.h"
 #include "catalogue/records/selection.h"
 #include "painting/draw_manager.h"
+#include "painting/paint_quad_fit.h"
 #include "painting/texture_store.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -16,7 +19,7 @@
 #include "platform/gfx/render_target.h"
 #include "platform/gfx/texture.h"
 #include "platform/ui/image.h"
-#include "painting/paint_quad_fit.h"
+#include "platform/ui/slider.h"
 #include "platform/store/deflate_bytes.h"
 
 namespace tintora {
@@ -138,20 +141,34 @@ float DrawManager::PictureAspect() const {
 }
 
 bool DrawManager::OpenStoredRecord(const std::string& finishedKey, const std::string& draftKey) {
-  const std::optional<ArtworkExtras> draft = TextureStore::ReadExtras(draftKey);
-  const std::optional<ArtworkExtras> finished = TextureStore::ReadExtras(finishedKey);
+  RecordFault draftFault = RecordFault::None, finishedFault = RecordFault::None;
+  const std::optional<ArtworkExtras> draft = TextureStore::ReadExtras(draftKey, &draftFault);
+  const std::optional<ArtworkExtras> finished = TextureStore::ReadExtras(finishedKey, &finishedFault);
   const bool fromDraft = DraftIsNewer(draft, finished);
   // The newer record first; a damaged one gives way to the other.
-  const std::string& first = fromDraft ? draftKey : finishedKey;
-  const std::string& second = fromDraft ? finishedKey : draftKey;
-  const std::optional<ArtworkExtras>& firstExtras = fromDraft ? draft : finished;
-  const std::optional<ArtworkExtras>& secondExtras = fromDraft ? finished : draft;
-  const std::optional<ArtworkExtras>* extras = &firstExtras;
-  std::unique_ptr<platform::Texture> stored = TextureStore::ReadTextureFromStore(first);
-  if (!stored && (!fromDraft || finished)) {
-    stored = TextureStore::ReadTextureFromStore(second);
-    extras = &secondExtras;
+  struct Candidate {
+    const std::string& key;
+    const std::optional<ArtworkExtras>& extras;
+    RecordFault& fault;
+  };
+  const Candidate order[2] = {fromDraft ? Candidate{draftKey, draft, draftFault}
+                                        : Candidate{finishedKey, finished, finishedFault},
+                              fromDraft ? Candidate{finishedKey, finished, finishedFault}
+                                        : Candidate{draftKey, draft, draftFault}};
+  std::unique_ptr<platform::Texture> stored;
+  const Candidate* opened = nullptr;
+  for (const Candidate& c : order) {
+    if (!c.extras) continue;
+    if ((stored = TextureStore::ReadTextureFromStore(c.key, &c.fault))) {
+      opened = &c;
+      break;
+    }
   }
+  // Each record that is there but cannot be read says so, and what opens instead.
+  for (const Candidate& c : order)
+    if (c.fault != RecordFault::None)
+      platform::log::Warn(LogId(c.fault), "the record " + c.key + " is " + Describe(c.fault) + "; the picture opens " +
+                                              (opened ? "from " + opened->key : std::string("blank")));
   if (!stored) return false;
   log_.Reset();
   logFromBlank_ = false;
@@ -167,13 +184,49 @@ bool DrawManager::OpenStoredRecord(const std::string& finishedKey, const std::st
     return true;
   }
   surface_.Show(*stored);
-  if (*extras && !(*extras)->strokes.empty())
-    if (auto bytes = platform::InflateBytes((*extras)->strokes, kMaxStrokeBytes))
-      if (auto log = StrokeLog::Decode(*bytes)) {
-        log_ = std::move(*log);
-        logFromBlank_ = true;
-      }
+  if (std::optional<StrokeLog> log = ReadStrokes(opened->key, *opened->extras); log && CanPlayBack(*log)) {
+    log_ = std::move(*log);
+    logFromBlank_ = true;
+  }
   return true;
+}
+
+std::optional<StrokeLog> DrawManager::ReadStrokes(const std::string& key, const ArtworkExtras& extras) {
+  if (!extras.strokesChunk) return std::nullopt;  // an older record, or one finished without its story
+  auto refuse = [&key](const char* id, const std::string& why) {
+    platform::log::Warn(id, "the strokes of " + key + " are " + why + "; the picture has no timelapse");
+    return std::nullopt;
+  };
+  if (extras.strokes.empty()) return refuse("strokes.empty", "an empty chunk");
+  const std::optional<std::size_t> size = platform::InflatedSize(extras.strokes);
+  if (size && *size > kMaxStrokeBytes)
+    return refuse("strokes.too_large", "said to unpack to " + std::to_string(*size) + " bytes, past the " +
+                                           std::to_string(kMaxStrokeBytes) + " a log can take");
+  const std::optional<std::vector<std::uint8_t>> bytes = platform::InflateBytes(extras.strokes, kMaxStrokeBytes);
+  if (!bytes) return refuse("strokes.not_packed", "not packed as the app packs them");
+  std::string why;
+  std::optional<StrokeLog> log = StrokeLog::Decode(*bytes, &why);
+  if (!log) return refuse("strokes.invalid", "not a stroke log (" + why + ")");
+  return log;
+}
+
+std::int32_t DrawManager::LargestBrush() const {
+  if (!BrushSlider) return std::max(surface_.dimensions().w, surface_.dimensions().h);
+  return std::max(kStickerSize, static_cast<std::int32_t>(std::ceil(BrushSlider->maxValue())));
+}
+
+bool DrawManager::CanPlayBack(const StrokeLog& log) const {
+  std::int64_t work = 0;
+  const std::optional<StrokeLogRefusal> refusal = CheckStrokeLog(log, {surface_.dimensions(), LargestBrush()}, &work);
+  if (!refusal) {
+    if (platform::log::DebugEnabled())
+      platform::log::Debug("strokes: " + std::to_string(log.events().size()) + " events, " + std::to_string(work) +
+                           " texels of work to play back");
+    return true;
+  }
+  platform::log::Warn(refusal->id, "the strokes of this picture cannot be played back: " + refusal->why +
+                                       "; the picture has no timelapse");
+  return false;
 }
 
 // Sent to the background, the app may be closed without another word: a

@@ -27,6 +27,7 @@ void DrawManager::Update() {
   FollowScreen();
   const platform::Input& input = platform::Engine::Current().input();
   StoreFinished(false);
+  TakeFilm();
   KeepDrafts();
   // A replay owns the page until it ends: touches paint nothing meanwhile.
   if (replay_.active) {

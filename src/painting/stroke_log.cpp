@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace tintora {
 
@@ -118,39 +120,46 @@ std::vector<std::uint8_t> StrokeLog::Encode() const {
   return std::move(w.out);
 }
 
-std::optional<StrokeLog> StrokeLog::Decode(std::span<const std::uint8_t> bytes) {
+std::optional<StrokeLog> StrokeLog::Decode(std::span<const std::uint8_t> bytes, std::string* why) {
+  auto refuse = [why](std::string reason, std::size_t event = SIZE_MAX) -> std::optional<StrokeLog> {
+    if (why) *why = event == SIZE_MAX ? std::move(reason) : "event " + std::to_string(event) + ": " + reason;
+    return std::nullopt;
+  };
   Reader r(bytes);
-  if (bytes.size() < 8 || std::memcmp(bytes.data(), kMagic, 4) != 0) return std::nullopt;
+  if (bytes.size() < 8 || std::memcmp(bytes.data(), kMagic, 4) != 0) return refuse("not a stroke log of this version");
   r.at = 4;
   std::uint32_t count = 0;
+  r.U32(count);
+  if (count > kMaxEvents) return refuse("a count of " + std::to_string(count) + " events, past the most a log holds");
   // Each event takes at least five bytes: a count past that is a lie.
-  if (!r.U32(count) || count > kMaxEvents || count > (bytes.size() - 8) / 5) return std::nullopt;
+  if (count > (bytes.size() - 8) / 5) return refuse("a count of " + std::to_string(count) + " events, past the data");
   StrokeLog log;
   log.events_.reserve(count);
   for (std::uint32_t i = 0; i < count; ++i) {
     StrokeEvent e;
     std::uint8_t kind = 0;
-    if (!r.U8(kind) || kind > static_cast<std::uint8_t>(StrokeEvent::Kind::Clear) || !r.F32(e.time) || e.time < 0)
-      return std::nullopt;
+    if (!r.U8(kind)) return refuse("cut short", i);
+    if (kind > static_cast<std::uint8_t>(StrokeEvent::Kind::Clear)) return refuse("an unknown kind", i);
+    if (!r.F32(e.time) || e.time < 0) return refuse("a time cut short or not a number of seconds", i);
     e.kind = static_cast<StrokeEvent::Kind>(kind);
-    if (!log.events_.empty() && e.time < log.events_.back().time) return std::nullopt;
+    if (!log.events_.empty() && e.time < log.events_.back().time) return refuse("a time that goes backwards", i);
     if (e.kind == StrokeEvent::Kind::Begin || e.kind == StrokeEvent::Kind::Segment)
-      if (!r.F32(e.texel.x) || !r.F32(e.texel.y)) return std::nullopt;
+      if (!r.F32(e.texel.x) || !r.F32(e.texel.y)) return refuse("a position cut short or not a number", i);
     if (e.kind == StrokeEvent::Kind::Begin) {
       StrokeLook& l = e.look;
       std::uint8_t draw = 0, play = 0;
-      if (!r.U8(draw) || !r.U8(play) || draw > 2 || play > 2) return std::nullopt;
+      if (!r.U8(draw) || !r.U8(play) || draw > 2 || play > 2) return refuse("a tool cut short or unknown", i);
       l.drawMode = static_cast<DrawMode>(draw);
       l.playMode = static_cast<PlayMode>(play);
       if (!r.F32(l.paintKind) || !r.F32(l.color.r) || !r.F32(l.color.g) || !r.F32(l.color.b) || !r.F32(l.color.a) ||
           !r.I32(l.brushSize) || !r.I32(l.sticker) || !r.I32(l.pattern) || !r.F32(l.stickerWidth) ||
           !r.F32(l.patternTile))
-        return std::nullopt;
-      if (l.brushSize < 0 || l.sticker < -1 || l.pattern < -1) return std::nullopt;
+        return refuse("a look cut short or not a number", i);
+      if (l.brushSize < 0 || l.sticker < -1 || l.pattern < -1) return refuse("a size or image index below zero", i);
     }
     log.events_.push_back(e);
   }
-  if (r.at != bytes.size()) return std::nullopt;
+  if (r.at != bytes.size()) return refuse("bytes after the last event");
   return log;
 }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "painting/paint_modes.h"
@@ -70,8 +71,8 @@ class StrokeLog {
   std::vector<std::uint8_t> Encode() const;
   // std::nullopt for bytes that are not a log this code wrote (unknown
   // version, a count past the data, an unknown kind, a time that goes
-  // backwards, a value out of range).
-  static std::optional<StrokeLog> Decode(std::span<const std::uint8_t> bytes);
+  // backwards, a value out of range); then `why`, when given, says which.
+  static std::optional<StrokeLog> Decode(std::span<const std::uint8_t> bytes, std::string* why = nullptr);
 
  private:
   bool Add(StrokeEvent e);

@@ -56,11 +56,12 @@ TextureStore::WorkerWrite TextureStore::EncodeAndWriteFromWorker(platform::Prefe
 
 bool TextureStore::Delete(std::string_view tag) { return g_store && g_store->DeleteKey(tag); }
 
-std::optional<ArtworkExtras> TextureStore::ReadExtras(std::string_view tag) {
+std::optional<ArtworkExtras> TextureStore::ReadExtras(std::string_view tag, RecordFault* fault) {
+  if (fault) *fault = RecordFault::None;
   if (!g_store) return std::nullopt;
   const auto record = g_store->FindString(tag);
   if (!record) return std::nullopt;
-  return ReadArtworkExtras(*record);
+  return ReadArtworkExtras(*record, fault);
 }
 
 bool TextureStore::HasNewerDraft(std::int32_t id) {
@@ -68,11 +69,12 @@ bool TextureStore::HasNewerDraft(std::int32_t id) {
   return DraftIsNewer(ReadExtras(DraftRecordKey(id)), ReadExtras(ArtworkRecordKey(id)));
 }
 
-std::unique_ptr<platform::Texture> TextureStore::ReadTextureFromStore(std::string_view tag) {
+std::unique_ptr<platform::Texture> TextureStore::ReadTextureFromStore(std::string_view tag, RecordFault* fault) {
+  if (fault) *fault = RecordFault::None;
   if (!g_store) return nullptr;
   const auto record = g_store->FindString(tag);
-  if (!record || record->empty()) return nullptr;
-  auto image = DecodeArtworkRecord(*record);
+  if (!record) return nullptr;
+  auto image = DecodeArtworkRecord(*record, fault);
   if (!image) return nullptr;
   auto tex = platform::Texture::Create({.width = image->width, .height = image->height});
   if (!tex) return nullptr;

@@ -52,15 +52,16 @@ class TextureStore {
   // Removes the record under `tag`; true when it is gone (or was never there).
   static bool Delete(std::string_view tag);
   // The extras of the record under `tag` (see artwork_record.h), without
-  // decoding its pixels; std::nullopt when there is none or it is refused.
-  static std::optional<ArtworkExtras> ReadExtras(std::string_view tag);
+  // decoding its pixels; std::nullopt when there is none or it is refused
+  // (then `fault`, when given, says why; None for a record not there).
+  static std::optional<ArtworkExtras> ReadExtras(std::string_view tag, RecordFault* fault = nullptr);
   // Whether picture `id` has a draft newer than its finished record (it
   // opens from the draft; its thumbnail says it is in progress).
   static bool HasNewerDraft(std::int32_t id);
   // A new texture (no mip levels, bilinear) decoded from the value under
   // `tag`, taking the stored image's size; nullptr when there is none or it
-  // is refused.
-  static std::unique_ptr<platform::Texture> ReadTextureFromStore(std::string_view tag);
+  // is refused (`fault` as for ReadExtras).
+  static std::unique_ptr<platform::Texture> ReadTextureFromStore(std::string_view tag, RecordFault* fault = nullptr);
 };
 
 }  // namespace tintora

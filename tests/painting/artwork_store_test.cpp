@@ -374,10 +374,10 @@ TEST_F(ArtworkStoreTest, BadRecordsOpenThePictureBlank) {
     const char* logId;  // nullptr: none expected
   };
   const Case cases[] = {
-      {"empty", "", nullptr},
+      {"empty", "", "artwork.empty"},
       {"not Base64", "iVBORw0K!!not*base64", "artwork.not_base64"},
       {"unpadded", platform::Base64Encode(notPng).substr(0, 7), "artwork.not_base64"},
-      {"not a PNG", platform::Base64Encode(notPng), "png.invalid"},
+      {"not a PNG", platform::Base64Encode(notPng), "artwork.not_png"},
       {"huge dimensions", platform::Base64Encode(PngClaiming(100000, 100000)), "png.too_large"},
       {"over the pixel limit", platform::Base64Encode(PngClaiming(8000, 8000)), "png.too_large"},
   };

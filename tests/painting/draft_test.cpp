@@ -9,6 +9,9 @@
 #include "painting/draft_keeper.h"
 #include "painting/texture_store.h"
 #include "platform/core/log.h"
+#include "platform/store/base64.h"
+#include "platform/store/deflate_bytes.h"
+#include "platform/store/png_codec.h"
 #include "platform/store/preference_store.h"
 #include "platform/ui/image.h"
 #include "support/draw_manager_access.h"
@@ -246,6 +249,99 @@ TEST_F(DraftTest, AFinishThatIsNotKeptKeepsTheDraft) {
   EXPECT_FALSE(store->FindString("image_5"));
   EXPECT_EQ(store->FindString("draft_5"), kept) << "the draft is the only copy of the paint";
   tintora::TextureStore::SetStore(store_.get());
+}
+
+// [SECTION] damaged records
+
+// The PNG file of a draft of `image` stamped after the finished record, its
+// strokes chunk holding `strokes` exactly (none when nullopt).
+std::vector<std::uint8_t> DraftPng(const platform::PixelImage& image,
+                                   std::optional<std::vector<std::uint8_t>> strokes) {
+  platform::PngEncodeOptions options;
+  options.text.emplace_back(tintora::kSavedAtKeyword, "3000");
+  if (strokes) options.chunks.emplace_back(tintora::kStrokesChunk, *strokes);
+  return *platform::EncodePng(image, options);
+}
+
+std::string Record(const std::vector<std::uint8_t>& png) { return platform::Base64Encode(png); }
+
+// A byte of the file changed, its CRC left as it was.
+std::vector<std::uint8_t> Flipped(std::vector<std::uint8_t> png, std::size_t at) {
+  png[at] ^= 0x5A;
+  return png;
+}
+
+// The length field of the first chunk of this type set to `length`.
+std::vector<std::uint8_t> ChunkLength(std::vector<std::uint8_t> png, std::string_view type, std::uint32_t length) {
+  for (std::size_t at = 33; at + 8 <= png.size();) {
+    const std::uint32_t n = (std::uint32_t{png[at]} << 24) | (std::uint32_t{png[at + 1]} << 16) |
+                            (std::uint32_t{png[at + 2]} << 8) | png[at + 3];
+    if (std::string_view(reinterpret_cast<const char*>(&png[at + 4]), 4) == type) {
+      for (int i = 0; i < 4; ++i) png[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
+      return png;
+    }
+    at += 12 + n;
+  }
+  ADD_FAILURE() << "no chunk " << type;
+  return png;
+}
+
+TEST_F(DraftTest, EachDamagedDraftFallsBackAndSaysWhyWithItsOwnId) {
+  const int n = kW * kH * 4;
+  const platform::PixelImage finished{kW, kH, std::vector<std::uint8_t>(n, 230)};
+  const platform::PixelImage drafted{kW, kH, std::vector<std::uint8_t>(n, 90)};
+  tintora::StrokeLog log;
+  log.Begin(0, {10, 10}, {});
+  log.Segment(0.1f, {12, 20});
+  const std::vector<std::uint8_t> logBytes = log.Encode();
+  std::vector<std::uint8_t> countMinusOne = logBytes;
+  for (int i = 4; i < 8; ++i) countMinusOne[static_cast<std::size_t>(i)] = 0xFF;
+  std::vector<std::uint8_t> claims4GB = platform::DeflateBytes(logBytes);
+  for (int i = 0; i < 4; ++i) claims4GB[static_cast<std::size_t>(i)] = 0xFF;
+  // Bytes that are no deflate stream, after a length a log could have.
+  std::vector<std::uint8_t> garbage(40);
+  for (std::size_t i = 2; i < garbage.size(); ++i) garbage[i] = static_cast<std::uint8_t>(i * 37 + 11);
+  const std::vector<std::uint8_t> good = DraftPng(drafted, platform::DeflateBytes(logBytes));
+
+  enum class Opens { Finished, DraftWithoutTimelapse };
+  struct Case {
+    const char* what;
+    std::string draft;  // the record text under draft_5
+    const char* id;
+    Opens opens;
+  };
+  const Case cases[] = {
+      {"a bad CRC in the pixels", Record(Flipped(good, good.size() - 20)), "artwork.damaged", Opens::Finished},
+      {"a bad CRC in the header", Record(Flipped(good, 18)), "artwork.damaged", Opens::Finished},
+      {"a chunk claiming 4 GB", Record(ChunkLength(good, "stRk", 0xFFFFFFF0u)), "artwork.damaged", Opens::Finished},
+      {"not a PNG", platform::Base64Encode(std::vector<std::uint8_t>{'h', 'e', 'l', 'l', 'o'}), "artwork.not_png",
+       Opens::Finished},
+      {"empty", "", "artwork.empty", Opens::Finished},
+      {"not Base64", "this is not base64!", "artwork.not_base64", Opens::Finished},
+      {"a strokes chunk of zero size", Record(DraftPng(drafted, std::vector<std::uint8_t>{})), "strokes.empty",
+       Opens::DraftWithoutTimelapse},
+      {"strokes claiming 4 GB unpacked", Record(DraftPng(drafted, claims4GB)), "strokes.too_large",
+       Opens::DraftWithoutTimelapse},
+      {"garbage strokes", Record(DraftPng(drafted, garbage)), "strokes.not_packed", Opens::DraftWithoutTimelapse},
+      {"a stroke count of -1", Record(DraftPng(drafted, platform::DeflateBytes(countMinusOne))), "strokes.invalid",
+       Opens::DraftWithoutTimelapse},
+  };
+  ASSERT_TRUE(tintora::TextureStore::WriteRecord("image_5", *tintora::EncodeArtworkRecord(finished, {.savedAtMs = 1000})));
+  // The good draft opens with its timelapse: each case below is refused for what it changed.
+  ASSERT_TRUE(tintora::TextureStore::WriteRecord("draft_5", Record(good)));
+  dm().Play();
+  ASSERT_EQ(PageBytes(), drafted.rgba);
+  ASSERT_TRUE(dm().strokesFromBlank());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(store_->SetString("draft_5", c.draft));
+    platform::log::Capture capture;
+    dm().Play();
+    EXPECT_TRUE(capture.Has(c.id));
+    const bool fromDraft = c.opens == Opens::DraftWithoutTimelapse;
+    EXPECT_EQ(PageBytes(), fromDraft ? drafted.rgba : finished.rgba);
+    EXPECT_FALSE(dm().strokesFromBlank()) << "no timelapse";
+  }
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 // timelapse saved as an animated PNG.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "paint_fixture.h"
 #include "painting/stroke_log.h"
@@ -15,7 +17,9 @@
 #include "platform/gfx/graphics.h"
 #include "platform/gfx/material.h"
 #include "platform/gfx/render_target.h"
+#include "platform/core/log.h"
 #include "platform/store/apng_codec.h"
+#include "platform/store/deflate_bytes.h"
 #include "platform/store/png_codec.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -48,6 +52,16 @@ class HistoryTest : public PaintTest {
     Up({x, 20});
   }
   void PaintASession();
+  // Runs frames until the film is written: its pictures take a frame each,
+  // its file is encoded and written on a worker thread, which takes real time.
+  void AwaitFilm() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (dm().savingTimelapse() && std::chrono::steady_clock::now() < deadline) {
+      Frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_FALSE(dm().savingTimelapse());
+  }
   float RedoGrey() {
     Frames(4);  // the fade has ended
     auto* image = dm().RedoButton->GetComponent<platform::Image>();
@@ -212,8 +226,12 @@ TEST_F(HistoryTest, TheTimelapseIsAnAnimatedPngEndingOnTheArtwork) {
   tintora::DrawManager::ArtFolder = art.path();
   PaintASession();
   dm().TimelapseFrames = 6;
-  const auto path = dm().SaveTimelapse();
+  ASSERT_TRUE(dm().SaveTimelapse());
+  EXPECT_TRUE(dm().savingTimelapse());
+  EXPECT_FALSE(dm().SaveTimelapse()) << "one film at a time";
+  AwaitFilm();
   tintora::DrawManager::ArtFolder.clear();
+  const auto path = dm().savedTimelapse();
   ASSERT_TRUE(path);
   EXPECT_EQ(path->parent_path(), art.path());
   EXPECT_EQ(path->filename().string().rfind("Timelapse ", 0), 0u);
@@ -248,7 +266,9 @@ TEST_F(HistoryTest, TheTimelapseReachesTheDiskBeforeItIsNamedAndIsNotNamedWhenIt
   {
     // Synced under its temporary name: the sync came before the rename.
     testing_support::SyncSpy spy(art.path());
-    const auto path = dm().SaveTimelapse();
+    ASSERT_TRUE(dm().SaveTimelapse());
+    AwaitFilm();
+    const auto path = dm().savedTimelapse();
     ASSERT_TRUE(path);
     const std::vector<std::filesystem::path> synced = spy.synced();
     ASSERT_EQ(synced.size(), 1u) << "the film was not synced to the disk";
@@ -263,12 +283,116 @@ TEST_F(HistoryTest, TheTimelapseReachesTheDiskBeforeItIsNamedAndIsNotNamedWhenIt
     testing_support::SyncSpy spy(art.path());
     spy.Fail(true);
     platform::log::Capture cap;
-    EXPECT_FALSE(dm().SaveTimelapse());
+    ASSERT_TRUE(dm().SaveTimelapse());
+    AwaitFilm();
+    EXPECT_FALSE(dm().savedTimelapse());
     EXPECT_EQ(spy.synced().size(), 1u);
     EXPECT_TRUE(cap.Has("timelapse.not_saved"));
     EXPECT_TRUE(filesIn().empty());
   }
   tintora::DrawManager::ArtFolder.clear();
+}
+
+// A draft of the page as it is now whose strokes are `log`.
+void StoreDraft(const platform::PixelImage& page, const StrokeLog& log) {
+  ASSERT_TRUE(tintora::TextureStore::WriteRecord(
+      "draft_5", *tintora::EncodeArtworkRecord(page, {.savedAtMs = 1000, .strokes = platform::DeflateBytes(log.Encode())})));
+}
+
+TEST_F(HistoryTest, MuchWorkIsSpreadOverFramesByTheReplayAndByTheFilm) {
+  // Three fill taps in plain colours, one in each region: played again and
+  // again they leave the same page.
+  dm().Fill();
+  dm().ColorMode(true);
+  const platform::Vec2 taps[] = {{10, 10}, {50, 10}, {50, 30}};
+  const platform::Color colours[] = {kRed, kBlue, {0.2f, 0.8f, 0.3f, 1}};
+  for (int i = 0; i < 3; ++i) {
+    dm().SetColor(colours[i]);
+    Down(taps[i]);
+    Up(taps[i]);
+  }
+  const platform::PixelImage painted = dm().surface().paintLayer()->ReadPixels();
+  StrokeLog many;
+  float t = 0;
+  for (int k = 0; k < 1000; ++k)
+    for (const StrokeEvent& e : dm().strokes().events()) {
+      ASSERT_EQ(e.kind, StrokeEvent::Kind::Begin);
+      many.Begin(t += 0.001f, e.texel, e.look);
+    }
+  StoreDraft(painted, many);
+  dm().Play();
+  ASSERT_TRUE(dm().strokesFromBlank());
+  ASSERT_EQ(dm().strokes().events().size(), 3000u);
+  tintora::ReplayWork model(tintora::TextureDimensions{kW, kH});
+  std::int64_t total = 0;
+  for (const StrokeEvent& e : many.events()) total += model.Next(e);
+  ASSERT_GT(total, 5 * tintora::ReplayWork::kPerFrame);
+
+  // Frame by frame, no more than a frame's share (the last event of a frame
+  // begun within it), however soon the replay's clock says all is due.
+  auto frameByFrame = [&](auto running) {
+    tintora::ReplayWork work(tintora::TextureDimensions{kW, kH});
+    std::size_t played = 0;
+    int frames = 0;
+    while (running() && frames < 1000) {
+      Frames(1);
+      ++frames;
+      const std::size_t now = tintora::DrawManagerTestAccess::ReplayedEvents(dm());
+      std::int64_t share = 0, last = 0;
+      for (; played < now; ++played) share += last = work.Next(many.events()[played]);
+      EXPECT_LT(share - last, tintora::ReplayWork::kPerFrame) << "frame " << frames;
+    }
+    EXPECT_GE(frames, 5);
+    EXPECT_EQ(played, many.events().size());
+  };
+  dm().ReplaySeconds = 0.001f;
+  dm().Replay();
+  frameByFrame([&] { return dm().replaying(); });
+  EXPECT_TRUE(dm().lastReplayMatched());
+  EXPECT_EQ(dm().surface().paintLayer()->ReadPixels().rgba, painted.rgba);
+
+  testing_support::TempDir art;
+  tintora::DrawManager::ArtFolder = art.path();
+  dm().TimelapseFrames = 3;
+  ASSERT_TRUE(dm().SaveTimelapse());
+  EXPECT_FALSE(dm().replaying()) << "the film is made out of sight";
+  // While the film's pictures are taken: once they are, the last replayed
+  // event is the log's last.
+  frameByFrame([&] { return tintora::DrawManagerTestAccess::ReplayedEvents(dm()) < 3000; });
+  AwaitFilm();
+  tintora::DrawManager::ArtFolder.clear();
+  ASSERT_TRUE(dm().savedTimelapse());
+  EXPECT_TRUE(dm().lastReplayMatched());
+}
+
+TEST_F(HistoryTest, ALogThatPaintingCannotRecordIsRefusedAndHidesTheTimelapse) {
+  platform::SceneObject& controls = scene().CreateObject("Timelapse");
+  dm().TimelapseControls = &controls;
+  const platform::PixelImage page = dm().surface().paintLayer()->ReadPixels();
+  tintora::StrokeLook huge;
+  huge.brushSize = 200;  // beyond any brush of the tools
+  StrokeLog hostile, fine;
+  hostile.Begin(0, {1, 1}, huge);
+  for (int i = 1; i <= 1000; ++i) hostile.Segment(0.01f * static_cast<float>(i), i % 2 ? platform::Vec2{63, 47} : platform::Vec2{1, 1});
+  fine.Begin(0, {10, 10}, {});
+  fine.Segment(0.1f, {12, 20});
+  struct Case {
+    const char* what;
+    const StrokeLog& log;
+    bool timelapse;
+  };
+  for (const Case& c : {Case{"a brush of 200 texels", hostile, false}, Case{"a stroke of the brush", fine, true}}) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(tintora::TextureStore::Delete("image_5"));  // the last case's finish
+    StoreDraft(page, c.log);
+    platform::log::Capture capture;
+    dm().Play();
+    EXPECT_EQ(capture.Has("strokes.impossible"), !c.timelapse);
+    EXPECT_EQ(dm().strokesFromBlank(), c.timelapse);
+    dm().Valide();
+    Frames(2);
+    EXPECT_EQ(controls.activeSelf(), c.timelapse);
+  }
 }
 
 TEST_F(HistoryTest, APictureOpenedFromAnOldRecordWithoutStrokesHasNoTimelapse) {

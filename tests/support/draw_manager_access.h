@@ -1,6 +1,7 @@
 // States of the paint screen that no control reaches, for tests: no tool
 // chosen yet, no picture opened yet, a finished artwork without painting,
-// the texture made ahead for the next finish, a finish's record written.
+// the texture made ahead for the next finish, a finish's record written,
+// how far a replay has come.
 #pragma once
 
 #include <chrono>
@@ -25,6 +26,8 @@ struct DrawManagerTestAccess {
   static bool FinishWritten(const DrawManager& d) {
     return d.finish_.record.valid() && d.finish_.record.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
   }
+  // How many events of the stroke log the replay (or film) under way has played.
+  static std::size_t ReplayedEvents(const DrawManager& d) { return d.replay_.next; }
 };
 
 }  // namespace tintora

@@ -14,6 +14,8 @@ struct DecompressorDeleter {
   void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
 constexpr int kLevel = 6;
+// Deflate's best case: a match of 258 bytes coded in two bits.
+constexpr std::size_t kMostBytesPerPackedByte = 1032;
 }  // namespace
 
 std::vector<std::uint8_t> DeflateBytes(std::span<const std::uint8_t> bytes) {
@@ -32,11 +34,16 @@ std::vector<std::uint8_t> DeflateBytes(std::span<const std::uint8_t> bytes) {
   return out;
 }
 
-std::optional<std::vector<std::uint8_t>> InflateBytes(std::span<const std::uint8_t> packed, std::size_t maxBytes) {
+std::optional<std::size_t> InflatedSize(std::span<const std::uint8_t> packed) {
   if (packed.size() < 4) return std::nullopt;
-  const std::size_t n = (std::size_t{packed[0]} << 24) | (std::size_t{packed[1]} << 16) |
-                        (std::size_t{packed[2]} << 8) | packed[3];
-  if (n > maxBytes) return std::nullopt;
+  return (std::size_t{packed[0]} << 24) | (std::size_t{packed[1]} << 16) | (std::size_t{packed[2]} << 8) | packed[3];
+}
+
+std::optional<std::vector<std::uint8_t>> InflateBytes(std::span<const std::uint8_t> packed, std::size_t maxBytes) {
+  const std::optional<std::size_t> claimed = InflatedSize(packed);
+  if (!claimed) return std::nullopt;
+  const std::size_t n = *claimed;
+  if (n > maxBytes || n > (packed.size() - 4) * kMostBytesPerPackedByte) return std::nullopt;
   std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> d(libdeflate_alloc_decompressor());
   if (!d) return std::nullopt;
   std::vector<std::uint8_t> out(n);

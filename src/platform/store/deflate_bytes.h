@@ -13,8 +13,13 @@
 namespace platform {
 
 std::vector<std::uint8_t> DeflateBytes(std::span<const std::uint8_t> bytes);
-// std::nullopt when the data is not what DeflateBytes wrote or would
-// unpack to more than `maxBytes`.
+// The unpacked length that packed data claims (its first four bytes);
+// std::nullopt when it is shorter than that.
+std::optional<std::size_t> InflatedSize(std::span<const std::uint8_t> packed);
+// std::nullopt when the data is not what DeflateBytes wrote, would unpack
+// to more than `maxBytes`, or claims more than deflate can pack into its
+// size (about 1032 bytes for each packed byte), so that a short lie never
+// costs a large buffer.
 std::optional<std::vector<std::uint8_t>> InflateBytes(std::span<const std::uint8_t> packed, std::size_t maxBytes);
 
 }  // namespace platform

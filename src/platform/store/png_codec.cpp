@@ -133,24 +133,28 @@ std::optional<PixelImage> DecodePng(std::span<const std::uint8_t> file) {
 
 namespace {
 
-// Calls `fn(type, data)` for each chunk after IHDR up to the pixels, CRCs
-// checked, until it returns true; false when the chunks are broken or none matched.
+// Calls `fn(type, data)` for each chunk after IHDR up to the first IDAT,
+// CRCs checked, until it returns true.
+enum class Scan { Found, NotFound, Broken };
 template <class Fn>
-bool ScanChunksBeforePixels(std::span<const std::uint8_t> file, Fn&& fn) {
-  if (!ReadPngSize(file)) return false;
+Scan ScanChunksBeforePixels(std::span<const std::uint8_t> file, Fn&& fn) {
+  if (!ReadPngSize(file)) return Scan::Broken;
   std::size_t at = 33;
   while (at + 12 <= file.size()) {
     const std::uint32_t length = ReadU32(file.data() + at);
-    if (length > kMaxChunkBytes || at + 12 + length > file.size()) return false;
+    if (length > kMaxChunkBytes || at + 12 + length > file.size()) return Scan::Broken;
     const std::uint8_t* type = file.data() + at + 4;
     const std::uint8_t* data = type + 4;
-    if (libdeflate_crc32(0, type, 4 + static_cast<std::size_t>(length)) != ReadU32(data + length)) return false;
-    if (std::memcmp(type, "IDAT", 4) == 0 || std::memcmp(type, "IEND", 4) == 0) return false;
+    // The pixels are the decoder's to check.
+    if (std::memcmp(type, "IDAT", 4) == 0) return Scan::NotFound;
+    if (libdeflate_crc32(0, type, 4 + static_cast<std::size_t>(length)) != ReadU32(data + length)) return Scan::Broken;
+    // IEND before any pixels is a file without an image.
+    if (std::memcmp(type, "IEND", 4) == 0) return Scan::Broken;
     if (fn(std::string_view(reinterpret_cast<const char*>(type), 4), std::span<const std::uint8_t>(data, length)))
-      return true;
+      return Scan::Found;
     at += 12 + static_cast<std::size_t>(length);
   }
-  return false;
+  return Scan::Broken;
 }
 
 }  // namespace
@@ -176,6 +180,11 @@ std::optional<std::vector<std::uint8_t>> ReadPngChunk(std::span<const std::uint8
     return true;
   });
   return found;
+}
+
+bool PngChunksBeforePixelsIntact(std::span<const std::uint8_t> file) {
+  return ScanChunksBeforePixels(file, [](std::string_view, std::span<const std::uint8_t>) { return false; }) ==
+         Scan::NotFound;
 }
 
 std::optional<std::vector<std::uint8_t>> EncodePng(int width, int height, std::span<const std::uint8_t> rgba,

@@ -88,6 +88,12 @@ std::optional<std::string> ReadPngText(std::span<const std::uint8_t> file, std::
 // as for ReadPngText.
 std::optional<std::vector<std::uint8_t>> ReadPngChunk(std::span<const std::uint8_t> file, std::string_view type);
 
+// Whether the signature, IHDR and every chunk before the first IDAT are
+// whole with their CRCs right, and an IDAT follows them (what ReadPngText
+// and ReadPngChunk read), without decoding anything: false for a file
+// damaged or cut short there. The pixels' own chunks are not checked.
+bool PngChunksBeforePixelsIntact(std::span<const std::uint8_t> file);
+
 // Reads the size from the signature and IHDR chunk (CRC checked) without
 // decoding anything; std::nullopt when they are not a valid PNG start. The
 // size is not checked against the decoding limits.

@@ -64,4 +64,39 @@ TEST(PngText, ATextChunkTravelsWithThePixels) {
   EXPECT_FALSE(ReadPngText(cut, "Tintora-Saved"));
 }
 
+TEST(PngText, TheChunksBeforeThePixelsAreWholeOrTheFileIsDamaged) {
+  const std::vector<std::uint8_t> strokes{1, 2, 3, 4, 5, 6, 7, 8};
+  const auto png = EncodePng(Solid(3, 2, 5, 6), {.text = {{"Tintora-Saved", "1735110000123"}}, .chunks = {{"stRk", strokes}}});
+  ASSERT_TRUE(png);
+  // Signature and IHDR (33 bytes), the tEXt chunk (12 + 27), then stRk.
+  const std::size_t text = 33, strk = text + 12 + 27;
+  ASSERT_EQ(std::string(png->begin() + static_cast<long>(strk) + 4, png->begin() + static_cast<long>(strk) + 8), "stRk");
+  auto changed = [&](std::size_t at, std::uint8_t value) {
+    std::vector<std::uint8_t> b = *png;
+    b[at] = value;
+    return b;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> file;
+    bool intact, strokesRead;
+  };
+  const Case cases[] = {
+      {"as written", *png, true, true},
+      {"a bad CRC in the pixels, after the chunks", changed(png->size() - 20, png->at(png->size() - 20) ^ 0x5A), true, true},
+      {"a byte of the strokes changed", changed(strk + 9, 0x77), false, false},
+      {"a bad CRC in the header", changed(20, png->at(20) ^ 1), false, false},
+      {"a chunk claiming 4 GB", changed(strk, 0xFF), false, false},
+      {"cut before the pixels", std::vector<std::uint8_t>(png->begin(), png->begin() + static_cast<long>(strk) + 12 + 8),
+       false, true},
+      {"no bytes", {}, false, false},
+      {"not a PNG", {'h', 'e', 'l', 'l', 'o'}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(platform::PngChunksBeforePixelsIntact(c.file), c.intact);
+    EXPECT_EQ(platform::ReadPngChunk(c.file, "stRk").has_value(), c.strokesRead);
+  }
+}
+
 }  // namespace
