@@ -41,6 +41,11 @@ using platform::Texture;
 using Sound = SoundManager::Sound;
 
 void DrawManager::Valide() {
+  // The finish keeps the page as painted: a replay under way ends first (its
+  // half-way page gives way to the painted one); while the film's pictures
+  // are being taken the tap does nothing (that takes a moment).
+  if (replay_.film) return;
+  if (replay_.active) EndReplay();
   // The texture made ahead for this finish, when it fits the page: the
   // paint layer is read back through its pixels, and it takes the artwork.
   std::shared_ptr<Texture> artworkTexture;

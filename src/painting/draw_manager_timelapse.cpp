@@ -113,7 +113,10 @@ void DrawManager::EndPlayback() {
   surface_.RestoreHistory(std::move(replay_.history));
   replay_.history = {};
   platform::RenderTarget* paint = surface_.paintLayer();
-  if (beforeReplay_ && paint) {
+  if (beforeReplay_ && paint && replay_.next < log_.events().size()) {
+    // Cut short (a finish, the screen left): the painted page comes back.
+    platform::Graphics::CopyTexture(*beforeReplay_, *paint);
+  } else if (beforeReplay_ && paint) {
     lastReplayMatched_ = paint->ReadPixels().rgba == beforeReplay_->ReadPixels().rgba;
     if (!lastReplayMatched_) {
       platform::log::Warn("timelapse.differs", "the replayed page differs from the painted one; the painted one is kept");

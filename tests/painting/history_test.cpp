@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "paint_fixture.h"
+#include "painting/artwork_record.h"
 #include "painting/stroke_log.h"
 #include "painting/texture_store.h"
 #include "platform/core/log.h"
@@ -219,6 +220,26 @@ TEST_F(HistoryTest, AReplayPaintsThePageAgainPixelForPixelFromBlank) {
   EXPECT_TRUE(PaintPixels() == painted);
   EXPECT_EQ(dm().drawMode(), tintora::DrawMode::Brush) << "the tool is as it was";
   EXPECT_EQ(dm().BrushSize_(), 2);
+}
+
+// Finish tapped while the replay is half-way: what is kept is the page as
+// painted, not the replay's half-painted page.
+TEST_F(HistoryTest, AFinishDuringTheReplayKeepsThePageAsPainted) {
+  PaintASession();
+  dm().Valide();
+  const auto asPainted = store_->FindString("image_5");
+  ASSERT_TRUE(asPainted);
+  dm().ReplaySeconds = 1;
+  dm().Replay();
+  Frames(3);
+  ASSERT_TRUE(dm().replaying());
+  dm().Valide();
+  EXPECT_FALSE(dm().replaying());
+  const auto kept = store_->FindString("image_5");
+  ASSERT_TRUE(kept);
+  const auto painted = tintora::DecodeArtworkRecord(*asPainted), finished = tintora::DecodeArtworkRecord(*kept);
+  ASSERT_TRUE(painted && finished);
+  EXPECT_TRUE(finished->rgba == painted->rgba) << "the finish kept the replay's half-way page";
 }
 
 TEST_F(HistoryTest, TheTimelapseIsAnAnimatedPngEndingOnTheArtwork) {
