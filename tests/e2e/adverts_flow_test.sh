@@ -202,10 +202,20 @@ run consent consent.txt
 grep -q "url.open" consent.out && fail "the privacy page opened an address: $(grep url.open consent.out)" ||
   ok "the drawer's Policy button opens the privacy page inside the app"
 
+# The question again, closed with the back key: the answer stays as it was.
 cat >kept.txt <<SCRIPT
 wait-for @Canvas/MainPanel/Play
+tap @Canvas/MainPanel/Settings
+wait-for @Canvas/SettingsPanel/Privacy
+tap @Canvas/SettingsPanel/Privacy
+wait-for @Canvas/GrownUpGate/Answer0
+gate-answer
+wait-for @Canvas/GDPRPanel/Close
+key back
+wait 20
+wait-for @Canvas/SettingsPanel/Sound 5
 SCRIPT
-run kept kept.txt
+run kept kept.txt && ok "the back key closes the advert question"
 [[ $(grep "ads.test load" kept.out | head -3 | grep -c "(no extras)") == 3 ]] &&
   ok "the yes of the last run stands at the next start" || fail "the start after yes asked for non-personalised adverts"
 [[ "$(stored PersonalizeAds)" == "0" ]] || fail "the restart changed PersonalizeAds to \"$(stored PersonalizeAds)\""
