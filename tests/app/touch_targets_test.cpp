@@ -30,6 +30,7 @@
 #include "platform/ui/event_handlers.h"
 #include "platform/ui/panel_switch.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_raycast.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -268,6 +269,39 @@ TEST_P(TouchTargetsTest, EveryControlOnEveryScreenIsAtLeastFortyEightDpAcross) {
     table << "\n  " << c->screen << " | " << name << " | " << c->width << " x " << c->height << " px";
   EXPECT_TRUE(tooSmall.empty()) << tooSmall.size() << " controls under " << GetParam().smallest
                                 << " px on their shorter side:" << table.str();
+}
+
+// The paint screen's bars: no two of their controls share a pixel, so a
+// finger on one never lands on its neighbour's tap area.
+TEST_P(TouchTargetsTest, TheBarsControlsDoNotOverlap) {
+  Tap("Canvas/MainPanel/Play", kFadeFrames);
+  Tap("Canvas/GroupImagePanel/Scroll/Viewport/Content/Item0", kFadeFrames);
+  for (const char* bar : {"Canvas/PaintPanel/TopBar", "Canvas/PaintPanel/BottomBar"}) {
+    SceneObject* root = Find(bar);
+    ASSERT_TRUE(root && root->activeInHierarchy()) << bar;
+    measured_.clear();
+    MeasureUnder(bar, *root);
+    std::vector<std::pair<std::string, platform::Rect>> rects;
+    for (const Control& c : measured_) {
+      // The palette's swatches scroll inside their strip, which is itself a control.
+      if (c.path.find("/Palette/") != std::string::npos) continue;
+      // A control with two handlers (a button that also zooms) is one control.
+      if (!rects.empty() && rects.back().first == c.path) continue;
+      const SceneObject* o = Find(c.path);
+      ASSERT_NE(o, nullptr) << c.path;
+      rects.emplace_back(c.path, o->GetComponent<platform::RectTransform>()->ScreenRect());
+    }
+    EXPECT_GE(rects.size(), 5u) << bar;
+    for (std::size_t i = 0; i < rects.size(); ++i)
+      for (std::size_t j = i + 1; j < rects.size(); ++j) {
+        const platform::Rect both = platform::Intersect(rects[i].second, rects[j].second);
+        const bool nested = rects[j].first.rfind(rects[i].first + "/", 0) == 0 ||
+                            rects[i].first.rfind(rects[j].first + "/", 0) == 0;
+        EXPECT_TRUE(nested || both.width <= kRounding || both.height <= kRounding)
+            << rects[i].first << " and " << rects[j].first << " overlap by " << both.width << " x " << both.height
+            << " px";
+      }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, TouchTargetsTest,
