@@ -25,6 +25,14 @@ bool IsAncestorOf(const platform::SceneObject* a, const platform::SceneObject* b
   return false;
 }
 
+// The canvas that draws `o`: the outermost one above it.
+const platform::Canvas* RootCanvasOf(const platform::SceneObject& o) {
+  const platform::Canvas* root = nullptr;
+  for (const platform::SceneObject* p = &o; p; p = p->parent())
+    if (const platform::Canvas* c = p->GetComponent<platform::Canvas>()) root = c;
+  return root;
+}
+
 }  // namespace
 
 std::optional<platform::Vec2> LocateObject(platform::SceneManager& scenes, const std::string& path) {
@@ -42,10 +50,15 @@ std::optional<platform::Rect> ObjectOnScreen(platform::SceneManager& scenes, con
   if (rect.width <= 0 || rect.height <= 0) return std::nullopt;
   const std::vector<platform::RaycastResult> hits = platform::RaycastAll(rect.center());
   // The top element at its centre is the object itself, a part of it, or
-  // the panel it sits on; anything else covers it.
+  // the panel it sits on; anything else covers it, unless it is on a canvas
+  // drawn under the object's (an object that lets taps through, a toast,
+  // shows over what catches them).
   if (!hits.empty() && hits.front().object && !IsAncestorOf(o, hits.front().object) &&
-      !IsAncestorOf(hits.front().object, o))
-    return std::nullopt;
+      !IsAncestorOf(hits.front().object, o)) {
+    const platform::Canvas* own = RootCanvasOf(*o);
+    const platform::Canvas* top = hits.front().canvas;
+    if (!own || !top || top == own || own->sortOrder <= top->sortOrder) return std::nullopt;
+  }
   return rect;
 }
 

@@ -123,30 +123,8 @@ cat >"$work/film.txt" <<'SCRIPT'
 screenshot film-before.png
 tap @Canvas/SharePanel/Card/Timelapse/Save
 wait-file "My Art/Timelapse *.png" 100000
-wait 5
-screenshot film1.png
-wait 5
-screenshot film2.png
-wait 5
-screenshot film3.png
-wait 5
-screenshot film4.png
-wait 5
-screenshot film5.png
-wait 5
-screenshot film6.png
-wait 5
-screenshot film7.png
-wait 5
-screenshot film8.png
-wait 5
-screenshot film9.png
-wait 5
-screenshot film10.png
-wait 5
-screenshot film11.png
-wait 5
-screenshot film12.png
+wait-for @Overlay/Toast 200
+screenshot film.png
 wait 60
 SCRIPT
 if finish_run film "$work/film.txt" --data-dir "$work/film.data"; then
@@ -160,14 +138,9 @@ if finish_run film "$work/film.txt" --data-dir "$work/film.data"; then
   fi
   grep -q "^toast Film Saved$" "$work/film.log" && ok "the film's save says \"Film Saved\"" ||
     fail "no \"Film Saved\" toast"
-  # The toast comes a few frames after the file (the gallery's copy is
-  # taken on the main loop): one of the screenshots after it shows it.
-  most=0
-  for k in $(seq 1 12); do
-    read -r n _ <<<"$(changed film-before.png "film$k.png" 40 750 460 80)"
-    ((n > most)) && most=$n
-  done
-  ((most > 2000)) && ok "the film's toast shows" || fail "the film's toast changed at most $most pixels"
+  # The toast, over the finish panel (it lets taps through), shows whole.
+  read -r n _ <<<"$(changed film-before.png film.png 40 750 460 80)"
+  [[ $n -gt 2000 ]] && ok "the film's toast shows" || fail "the film's toast changed $n pixels"
 fi
 rm -rf "$pictures" && touch "$pictures"
 if finish_run film-blocked "$work/film.txt" --data-dir "$work/film-blocked.data"; then
