@@ -258,19 +258,21 @@ TEST_F(HistoryTest, TheTimelapseIsAnAnimatedPngEndingOnTheArtwork) {
   EXPECT_EQ(path->filename().string().rfind("Timelapse ", 0), 0u);
   std::ifstream in(*path, std::ios::binary);
   const std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)), {});
-  const auto frames = platform::SplitApngFrames(file);
-  ASSERT_TRUE(frames);
-  ASSERT_EQ(frames->size(), 6u);
+  // Six pictures: as many frames as differ from the one before, showing
+  // ten seconds and the last picture's two in all.
+  const auto shown = platform::DecodeApng(file);
+  ASSERT_TRUE(shown);
+  ASSERT_GE(shown->size(), 2u);
+  ASSERT_LE(shown->size(), 6u);
+  int total = 0;
+  for (const auto& picture : *shown) total += picture.delayMs;
+  EXPECT_EQ(total, 5 * (10000 / 6) + 2000);
   // The last frame is the finished look: the paint layer through the final material.
   auto target = platform::RenderTarget::Create({.width = kW, .height = kH});
   platform::Graphics::Blit(*dm().surface().paintLayer(), target.get(), final_.get(), 0);
   const platform::PixelImage artwork = target->ReadPixels();
-  const auto last = platform::DecodePng(frames->back());
-  ASSERT_TRUE(last);
-  EXPECT_EQ(last->rgba, artwork.rgba);
-  const auto first = platform::DecodePng(frames->front());
-  ASSERT_TRUE(first);
-  EXPECT_NE(first->rgba, artwork.rgba) << "the first frame shows only the start";
+  EXPECT_EQ(shown->back().image.rgba, artwork.rgba);
+  EXPECT_NE(shown->front().image.rgba, artwork.rgba) << "the first frame shows only the start";
   EXPECT_TRUE(dm().lastReplayMatched()) << "the page is left as it was";
 }
 

@@ -3,7 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "platform/store/png_codec.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -15,22 +22,143 @@ PixelImage Solid(int w, int h, std::uint8_t r, std::uint8_t g) {
   return image;
 }
 
-TEST(Apng, FramesComeBackEachDecodableAlone) {
-  const PixelImage a = Solid(5, 3, 255, 0), b = Solid(5, 3, 0, 255), c = Solid(5, 3, 9, 9);
-  const ApngFrame frames[] = {{&a, 100}, {&b, 250}, {&c, 3000}};
+// A run of pictures as a timelapse makes them: some identical to the one
+// before, some changed in a small rectangle (touching a corner or an edge),
+// one changed all over.
+struct Film {
+  std::vector<PixelImage> pictures;
+  std::vector<int> delays;
+};
+PixelImage Painted(const PixelImage& before, int x0, int y0, int x1, int y1, std::uint8_t value) {
+  PixelImage image = before;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) image.rgba[image.Offset(x, y)] = value;
+  return image;
+}
+Film MakeFilm() {
+  Film f;
+  auto add = [&](PixelImage image, int delay) {
+    f.pictures.push_back(std::move(image));
+    f.delays.push_back(delay);
+  };
+  add(Solid(20, 14, 200, 30), 100);
+  add(f.pictures.back(), 100);                             // identical
+  add(Painted(f.pictures.back(), 3, 2, 7, 5, 9), 100);     // a small rectangle
+  add(Painted(f.pictures.back(), 0, 0, 1, 1, 77), 100);    // the bottom-left pixel
+  add(Painted(f.pictures.back(), 19, 13, 20, 14, 5), 100); // the top-right pixel
+  add(f.pictures.back(), 100);                             // identical twice
+  add(f.pictures.back(), 100);
+  add(Solid(20, 14, 1, 2), 100);                           // all of it
+  add(f.pictures.back(), 2000);                            // the end holds longer
+  return f;
+}
+std::vector<ApngFrame> FramesOf(const Film& f) {
+  std::vector<ApngFrame> frames;
+  for (std::size_t i = 0; i < f.pictures.size(); ++i) frames.push_back({&f.pictures[i], f.delays[i]});
+  return frames;
+}
+
+// Each stored frame's rectangle, from its fcTL chunk: x, y (from the top), width, height, delay.
+struct Stored {
+  std::uint32_t x, y, w, h, delay;
+  bool operator==(const Stored&) const = default;
+};
+std::vector<Stored> StoredFrames(const std::vector<std::uint8_t>& file) {
+  auto u32 = [&](std::size_t at) {
+    return std::uint32_t{file[at]} << 24 | std::uint32_t{file[at + 1]} << 16 | std::uint32_t{file[at + 2]} << 8 | file[at + 3];
+  };
+  std::vector<Stored> out;
+  for (std::size_t at = 8; at + 12 <= file.size();) {
+    const std::uint32_t length = u32(at);
+    const std::string type(file.begin() + static_cast<long>(at) + 4, file.begin() + static_cast<long>(at) + 8);
+    const std::size_t d = at + 8;
+    if (type == "fcTL") {
+      EXPECT_EQ(file[d + 24], 0) << "dispose none";
+      EXPECT_EQ(file[d + 25], 0) << "blend source";
+      EXPECT_EQ((u32(d + 20) & 0xFFFF), 1000u) << "delays in milliseconds";
+      out.push_back({u32(d + 12), u32(d + 16), u32(d + 4), u32(d + 8), u32(d + 20) >> 16});
+    }
+    at += 12 + length;
+  }
+  return out;
+}
+
+TEST(Apng, IdenticalPicturesMergeAndLaterFramesHoldOnlyWhatChanged) {
+  const Film film = MakeFilm();
+  const std::vector<ApngFrame> frames = FramesOf(film);
   const auto file = EncodeApng(frames);
   ASSERT_TRUE(file);
+  // PNG rows run from the top: the image's rows 2..4 from the bottom are rows 9..11 of 14.
+  const std::vector<Stored> expected = {
+      {0, 0, 20, 14, 200},   // the first picture and the one like it
+      {3, 9, 4, 3, 100},     // the small rectangle
+      {0, 13, 1, 1, 100},    // the bottom-left pixel
+      {19, 0, 1, 1, 300},    // the top-right pixel, and twice the same after it
+      {0, 0, 20, 14, 2100},  // the whole picture changed, then held
+  };
+  EXPECT_EQ(StoredFrames(*file), expected);
   const auto split = SplitApngFrames(*file);
   ASSERT_TRUE(split);
-  ASSERT_EQ(split->size(), 3u);
-  const PixelImage* expected[] = {&a, &b, &c};
-  for (std::size_t i = 0; i < 3; ++i) {
-    const auto image = DecodePng((*split)[i]);
-    ASSERT_TRUE(image) << "frame " << i;
-    EXPECT_EQ(image->rgba, expected[i]->rgba) << "frame " << i;
+  ASSERT_EQ(split->size(), expected.size());
+  const auto small = DecodePng((*split)[1]);
+  ASSERT_TRUE(small);
+  EXPECT_EQ(small->width, 4);
+  EXPECT_EQ(small->height, 3);
+  EXPECT_EQ(small->rgba[0], 9) << "the rectangle holds the new pixels";
+}
+
+// What a player shows at each moment: the given pictures, one for every
+// stored frame, with the delays of the pictures it stands for.
+TEST(Apng, ComposedFramesShowEveryPictureAsGiven) {
+  const Film film = MakeFilm();
+  const std::vector<ApngFrame> frames = FramesOf(film);
+  const auto file = EncodeApng(frames);
+  ASSERT_TRUE(file);
+  const auto shown = DecodeApng(*file);
+  ASSERT_TRUE(shown);
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < shown->size(); ++i) {
+    int delay = 0;
+    for (std::size_t k = at; k < film.pictures.size() && film.pictures[k].rgba == film.pictures[at].rgba; ++k)
+      delay += film.delays[k];
+    EXPECT_EQ((*shown)[i].image.rgba, film.pictures[at].rgba) << "frame " << i;
+    EXPECT_EQ((*shown)[i].delayMs, delay) << "frame " << i;
+    while (at < film.pictures.size() && film.pictures[at].rgba == (*shown)[i].image.rgba) ++at;
   }
-  // A plain decoder sees the first frame as the picture.
-  EXPECT_EQ(DecodePng(*file)->rgba, a.rgba);
+  EXPECT_EQ(at, film.pictures.size()) << "every picture is shown";
+  // A plain decoder sees the first picture.
+  EXPECT_EQ(DecodePng(*file)->rgba, film.pictures[0].rgba);
+}
+
+// An outside decoder plays the file to the same pixels; skipped where it is not installed.
+TEST(Apng, AnOutsideDecoderShowsTheSamePictures) {
+  if (std::system("command -v ffmpeg >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ffmpeg";
+  const Film film = MakeFilm();
+  const std::vector<ApngFrame> frames = FramesOf(film);
+  const auto file = EncodeApng(frames);
+  ASSERT_TRUE(file);
+  const auto shown = DecodeApng(*file);
+  ASSERT_TRUE(shown);
+  testing_support::TempDir dir;
+  const auto in = dir.path() / "film.png", out = dir.path() / "film.rgba";
+  std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char*>(file->data()), static_cast<long>(file->size()));
+  const std::string command = "ffmpeg -v error -nostdin -i '" + in.string() +
+                              "' -fps_mode passthrough -f rawvideo -pix_fmt rgba '" + out.string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  std::ifstream raw(out, std::ios::binary);
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(raw)), {});
+  const std::size_t w = 20, h = 14, frameBytes = w * h * 4;
+  ASSERT_EQ(bytes.size(), shown->size() * frameBytes) << "one picture a stored frame";
+  for (std::size_t i = 0; i < shown->size(); ++i) {
+    // ffmpeg's rows run from the top.
+    std::vector<std::uint8_t> upright;
+    const auto& image = (*shown)[i].image;
+    for (int y = static_cast<int>(h) - 1; y >= 0; --y)
+      upright.insert(upright.end(), image.rgba.begin() + static_cast<long>(image.Offset(0, y)),
+                     image.rgba.begin() + static_cast<long>(image.Offset(0, y) + w * 4));
+    EXPECT_TRUE(std::equal(upright.begin(), upright.end(), bytes.begin() + static_cast<long>(i * frameBytes)))
+        << "frame " << i;
+  }
 }
 
 TEST(Apng, RefusesWhatIsNotAnAnimation) {
