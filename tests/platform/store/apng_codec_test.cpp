@@ -52,6 +52,18 @@ Film MakeFilm() {
   add(f.pictures.back(), 2000);                            // the end holds longer
   return f;
 }
+// The film as a player should show it: each picture unlike the one before,
+// for the delays of it and the identical ones after it.
+std::vector<ApngPicture> AsShown(const Film& f) {
+  std::vector<ApngPicture> shown;
+  for (std::size_t i = 0; i < f.pictures.size(); ++i) {
+    if (!shown.empty() && shown.back().image.rgba == f.pictures[i].rgba)
+      shown.back().delayMs += f.delays[i];
+    else
+      shown.push_back({f.pictures[i], f.delays[i]});
+  }
+  return shown;
+}
 std::vector<ApngFrame> FramesOf(const Film& f) {
   std::vector<ApngFrame> frames;
   for (std::size_t i = 0; i < f.pictures.size(); ++i) frames.push_back({&f.pictures[i], f.delays[i]});
@@ -116,16 +128,12 @@ TEST(Apng, ComposedFramesShowEveryPictureAsGiven) {
   ASSERT_TRUE(file);
   const auto shown = DecodeApng(*file);
   ASSERT_TRUE(shown);
-  std::size_t at = 0;
-  for (std::size_t i = 0; i < shown->size(); ++i) {
-    int delay = 0;
-    for (std::size_t k = at; k < film.pictures.size() && film.pictures[k].rgba == film.pictures[at].rgba; ++k)
-      delay += film.delays[k];
-    EXPECT_EQ((*shown)[i].image.rgba, film.pictures[at].rgba) << "frame " << i;
-    EXPECT_EQ((*shown)[i].delayMs, delay) << "frame " << i;
-    while (at < film.pictures.size() && film.pictures[at].rgba == (*shown)[i].image.rgba) ++at;
+  const std::vector<ApngPicture> expected = AsShown(film);
+  ASSERT_EQ(shown->size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ((*shown)[i].image.rgba, expected[i].image.rgba) << "frame " << i;
+    EXPECT_EQ((*shown)[i].delayMs, expected[i].delayMs) << "frame " << i;
   }
-  EXPECT_EQ(at, film.pictures.size()) << "every picture is shown";
   // A plain decoder sees the first picture.
   EXPECT_EQ(DecodePng(*file)->rgba, film.pictures[0].rgba);
 }
@@ -137,8 +145,7 @@ TEST(Apng, AnOutsideDecoderShowsTheSamePictures) {
   const std::vector<ApngFrame> frames = FramesOf(film);
   const auto file = EncodeApng(frames);
   ASSERT_TRUE(file);
-  const auto shown = DecodeApng(*file);
-  ASSERT_TRUE(shown);
+  const std::vector<ApngPicture> shown = AsShown(film);
   testing_support::TempDir dir;
   const auto in = dir.path() / "film.png", out = dir.path() / "film.rgba";
   std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char*>(file->data()), static_cast<long>(file->size()));
@@ -148,11 +155,11 @@ TEST(Apng, AnOutsideDecoderShowsTheSamePictures) {
   std::ifstream raw(out, std::ios::binary);
   const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(raw)), {});
   const std::size_t w = 20, h = 14, frameBytes = w * h * 4;
-  ASSERT_EQ(bytes.size(), shown->size() * frameBytes) << "one picture a stored frame";
-  for (std::size_t i = 0; i < shown->size(); ++i) {
+  ASSERT_EQ(bytes.size(), shown.size() * frameBytes) << "one picture a stored frame";
+  for (std::size_t i = 0; i < shown.size(); ++i) {
     // ffmpeg's rows run from the top.
     std::vector<std::uint8_t> upright;
-    const auto& image = (*shown)[i].image;
+    const auto& image = shown[i].image;
     for (int y = static_cast<int>(h) - 1; y >= 0; --y)
       upright.insert(upright.end(), image.rgba.begin() + static_cast<long>(image.Offset(0, y)),
                      image.rgba.begin() + static_cast<long>(image.Offset(0, y) + w * 4));
