@@ -59,6 +59,10 @@ GOALS = [
         ("idle paint screen", "resident_paint_idle_vs_budget", "ratio", 1.0, "x the budget"),
         ("after ten finishes", "resident_ten_finishes_vs_budget", "ratio", 1.0, "x the budget"),
     ]),
+    ("timelapse", [
+        ("film bytes", "size:timelapse_ours/timelapse_full_frames", "size", 0.25, "x full frames"),
+        ("main loop held", "timelapse_main_loop_vs_full_frame_encode", "ours", 1000 / 60, "ms"),
+    ]),
     ("fill_fullpage_1080_vs_opencv", [("", "fill_fullpage_1080_vs_opencv", "ratio", 0.4, "")]),
     ("fill_fullpage_1080_vs_memcpy", [("", "fill_fullpage_1080_vs_memcpy", "ratio", 2.0, "")]),
     ("png_size_vs_libpng6", [("", "size:png_ours/png_libpng6", "size", 1.15, "")]),
