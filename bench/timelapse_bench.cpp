@@ -1,7 +1,8 @@
 // The timelapse film of the real app at 1080x1920 on llvmpipe: picture 0
-// coloured by a fixed script of 48 fills (the fill tool, the swatches in
-// turn, taps on a grid over the picture), finished, and its film saved from
-// the share panel on the real clock, as a person saves it.
+// coloured by a fixed script of 48 fills (the fill tool; eight swatches in
+// turn, six quick taps each on a grid over the picture, a pause between
+// colours), finished, and its film saved from the share panel on the real
+// clock, as a person saves it.
 //
 //   main loop held   the longest frame from the tap on the film button until
 //                    the film is in My Art under its name (the pictures are
@@ -57,14 +58,20 @@ struct Timelapse {
     platform::SceneObject* swatches = app.Find("Canvas/PaintPanel/BottomBar/Palette/Viewport/FillParent");
     if (!swatches || swatches->childCount() < 2) bench::Fail("the fill palette has fewer than two swatches");
     const platform::Rect area = app.ScreenRect("Canvas/PaintPanel/DrawingArea");
+    // As a child colours: a colour chosen, a few regions filled with it in
+    // quick succession, a pause over the next colour. Eight colours, six
+    // fills each, on a 6x8 grid over the middle of the picture (its figure
+    // and most of its parts), visited row by row.
     for (int i = 0; i < kFills; ++i) {
-      platform::SceneObject* swatch = swatches->child(static_cast<std::size_t>(i) % swatches->childCount());
-      app.TapAt(swatch->GetComponent<platform::RectTransform>()->ScreenRect().center());
-      // A 6x8 grid over the picture, visited column by column.
-      const float x = area.x + area.width * (0.5f + static_cast<float>(i / 8)) / 6.f;
-      const float y = area.y + area.height * (0.5f + static_cast<float>(i % 8)) / 8.f;
+      if (i % 6 == 0) {
+        app.Frames(90);
+        platform::SceneObject* swatch = swatches->child(static_cast<std::size_t>(i / 6) % swatches->childCount());
+        app.TapAt(swatch->GetComponent<platform::RectTransform>()->ScreenRect().center());
+      }
+      const float x = area.x + area.width * (0.2f + 0.6f * (0.5f + static_cast<float>(i % 6)) / 6.f);
+      const float y = area.y + area.height * (0.1f + 0.8f * (0.5f + static_cast<float>(i / 6)) / 8.f);
       app.TapAt({x, y});
-      app.Frames(10);
+      app.Frames(4);
     }
     app.Tap("Canvas/PaintPanel/TopBar/Finish");
     app.WaitFor("Canvas/SharePanel/Card/Timelapse/Save");
