@@ -2,6 +2,7 @@
 #include "platform/store/apng_codec.h"
 
 #include <gtest/gtest.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -182,6 +183,29 @@ TEST(Apng, RefusesWhatIsNotAnAnimation) {
   const auto split = SplitApngFrames(*plain);
   ASSERT_TRUE(split);
   EXPECT_EQ(split->size(), 1u) << "a plain PNG is one frame";
+}
+
+// A frame whose rectangle does not lie inside the canvas is refused, not drawn
+// outside it.
+TEST(Apng, AFrameOutsideTheCanvasIsRefused) {
+  const Film film = MakeFilm();
+  const std::vector<ApngFrame> frames = FramesOf(film);
+  const auto file = EncodeApng(frames);
+  ASSERT_TRUE(file);
+  // The second fcTL (the 4x3 rectangle at x 3): its x offset moved to 17, past the right edge.
+  std::size_t at = 8, seen = 0;
+  auto u32 = [&](std::size_t i) {
+    return std::uint32_t{(*file)[i]} << 24 | std::uint32_t{(*file)[i + 1]} << 16 | std::uint32_t{(*file)[i + 2]} << 8 | (*file)[i + 3];
+  };
+  while (!(std::string(file->begin() + static_cast<long>(at) + 4, file->begin() + static_cast<long>(at) + 8) == "fcTL" && ++seen == 2))
+    at += 12 + u32(at);
+  for (std::uint32_t x : {16u, 17u}) {
+    std::vector<std::uint8_t> moved = *file;
+    moved[at + 8 + 15] = static_cast<std::uint8_t>(x);
+    const std::uint32_t crc = libdeflate_crc32(0, moved.data() + at + 4, 4 + 26);
+    for (int k = 0; k < 4; ++k) moved[at + 8 + 26 + k] = static_cast<std::uint8_t>(crc >> (24 - 8 * k));
+    EXPECT_EQ(DecodeApng(moved).has_value(), x == 16u) << "x offset " << x << " of a 4-wide rectangle on 20";
+  }
 }
 
 TEST(PngText, ATextChunkTravelsWithThePixels) {
