@@ -99,6 +99,8 @@ Child Spawn(const std::vector<std::string>& args, const fs::path& cwd) {
     ::close(toChild[1]);
     ::close(fromChild[0]);
     if (::chdir(cwd.c_str()) != 0) std::_Exit(126);
+    // Its own home: the gallery copies of finished pictures land there.
+    ::setenv("HOME", cwd.c_str(), 1);
     ::setenv("TINTORA_TEST_ADS", "fail", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
