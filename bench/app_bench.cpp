@@ -21,7 +21,9 @@
 //             once ambient motion (the menu's sunburst and mascot, the
 //             catalogue's bubbles) rests, a minute after the last input;
 //             and, as a figure without a goal, over 4 s in that minute,
-//             while it steps at the engine's ambient rate
+//             while it steps at the engine's ambient rate. (The settings
+//             drawer closes by itself 10 s after it was last touched: its
+//             rest figure is the menu it leaves behind.)
 //
 // A script tells the bench when the state is reached by saving a small
 // screenshot (the marker); the app then sleeps in real time (the script's
