@@ -15,6 +15,15 @@
 //             pixels, the two flag arrays, ten undo snapshots, the artwork
 //             with its mip levels and CPU copy, and the save camera's
 //             screen-sized target with its depth buffer
+//   idle_screens  each of the main menu, the settings drawer, more games,
+//             the catalogue, the paint screen and the finish panel at
+//             540x960, the six apps side by side: the CPU share over 4 s
+//             once ambient motion (the menu's sunburst and mascot, the
+//             catalogue's bubbles) rests, a minute after the last input;
+//             and, as a figure without a goal, over 4 s in that minute,
+//             while it steps at the engine's ambient rate. (The settings
+//             drawer closes by itself 10 s after it was last touched: its
+//             rest figure is the menu it leaves behind.)
 //
 // A script tells the bench when the state is reached by saving a small
 // screenshot (the marker); the app then sleeps in real time (the script's
@@ -30,10 +39,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app_scene.h"
 #include "compare.h"
@@ -90,6 +101,8 @@ Child Spawn(const std::vector<std::string>& args, const fs::path& cwd) {
     ::close(toChild[1]);
     ::close(fromChild[0]);
     if (::chdir(cwd.c_str()) != 0) std::_Exit(126);
+    // Its own home: the gallery copies of finished pictures land there.
+    ::setenv("HOME", cwd.c_str(), 1);
     ::setenv("TINTORA_TEST_ADS", "fail", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -149,6 +162,96 @@ Sample RunApp(const std::string& script) {
   s.cpuShare = (cpu1 - cpu0) / wall;
   if (const int code = Reap(app, false); code != 0) bench::Fail("the app's script failed (exit " + std::to_string(code) + ")");
   return s;
+}
+
+// [SECTION] idle screens
+
+constexpr int kSmallW = 540, kSmallH = 960;
+// The ambient rest comes a minute after the last input (the script's last
+// tap, before its marker); a little more for the frame that sees it.
+constexpr auto kAmbientRest = 62s;
+
+struct ScreenSample {
+  double ambientCpu = 0;  // in the minute after the last input
+  double restCpu = 0;     // after it
+};
+
+struct IdleScreen {
+  const char* name;
+  std::string script;  // up to the state; the marker and the sleep follow
+};
+
+std::vector<IdleScreen> IdleScreenScripts();
+
+// Runs every screen's app at once, each in its own folder, and samples each
+// from its marker on.
+const std::vector<ScreenSample>& IdleScreens() {
+  static const std::vector<ScreenSample> samples = [] {
+    const std::vector<IdleScreen> screens = IdleScreenScripts();
+    struct Run {
+      std::unique_ptr<bench::TempFolder> dir = std::make_unique<bench::TempFolder>();
+      Child app;
+      std::chrono::steady_clock::time_point ready{};
+      double cpuAt2 = 0, cpuAt6 = 0, cpuRest = 0;
+      std::chrono::steady_clock::time_point at2{}, at6{}, rest{};
+      ScreenSample sample;
+      enum class Stage { Starting, Ready, Ambient, Waiting, Resting, Done } stage = Stage::Starting;
+    };
+    std::vector<Run> runs(screens.size());
+    const int sleepSeconds = static_cast<int>(kAmbientRest.count()) + 10;
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+      Run& r = runs[i];
+      std::ofstream(r.dir->path / "script.txt")
+          << screens[i].script << "screenshot ready.png\nsleep " << sleepSeconds << "\nquit\n";
+      r.app = Spawn({TINTORA_APP, "--headless", "--window", std::to_string(kSmallW) + "x" + std::to_string(kSmallH),
+                     "--data-dir", (r.dir->path / "data").string(), "--script", (r.dir->path / "script.txt").string()},
+                    r.dir->path);
+    }
+    const auto limit = std::chrono::steady_clock::now() + 900s;
+    for (bool busy = true; busy;) {
+      busy = false;
+      const auto now = std::chrono::steady_clock::now();
+      for (std::size_t i = 0; i < runs.size(); ++i) {
+        Run& r = runs[i];
+        if (r.stage == Run::Stage::Done) continue;
+        busy = true;
+        if (r.stage == Run::Stage::Starting) {
+          int status = 0;
+          if (::waitpid(r.app.pid, &status, WNOHANG) == r.app.pid)
+            bench::Fail(std::string("the app ended before the state to sample: ") + screens[i].name);
+          if (now > limit) bench::Fail(std::string("the app did not reach its state within 900 s: ") + screens[i].name);
+          if (!fs::exists(r.dir->path / "ready.png")) continue;
+          r.ready = now;
+          r.stage = Run::Stage::Ready;
+        }
+        auto share = [&](double cpu0, std::chrono::steady_clock::time_point t0) {
+          return (CpuSeconds(r.app.pid) - cpu0) / std::chrono::duration<double>(now - t0).count();
+        };
+        if (r.stage == Run::Stage::Ready && now >= r.ready + 2s) {
+          r.cpuAt2 = CpuSeconds(r.app.pid);
+          r.at2 = now;
+          r.stage = Run::Stage::Ambient;
+        } else if (r.stage == Run::Stage::Ambient && now >= r.at2 + kSample) {
+          r.sample.ambientCpu = share(r.cpuAt2, r.at2);
+          r.stage = Run::Stage::Waiting;
+        } else if (r.stage == Run::Stage::Waiting && now >= r.ready + kAmbientRest) {
+          r.cpuRest = CpuSeconds(r.app.pid);
+          r.rest = now;
+          r.stage = Run::Stage::Resting;
+        } else if (r.stage == Run::Stage::Resting && now >= r.rest + kSample) {
+          r.sample.restCpu = share(r.cpuRest, r.rest);
+          if (const int code = Reap(r.app, true); code != 0 && code != -1)
+            bench::Fail(std::string("the app's script failed: ") + screens[i].name);
+          r.stage = Run::Stage::Done;
+        }
+      }
+      std::this_thread::sleep_for(20ms);
+    }
+    std::vector<ScreenSample> out;
+    for (const Run& r : runs) out.push_back(r.sample);
+    return out;
+  }();
+  return samples;
 }
 
 std::string OpenPicture(int id) {
@@ -217,6 +320,22 @@ double LayerBudgetMb() {
   return mb;
 }
 
+std::vector<IdleScreen> IdleScreenScripts() {
+  const std::string menu = "wait-for " + kPlay + " 1000000\nsleep 1\n";
+  const std::string settle = "sleep 2\n";
+  const std::string paint = OpenPicture(0) + "sleep 1\n";
+  return {
+      {"menu", menu + settle},
+      {"settings", menu + "tap @Canvas/MainPanel/Settings\nwait-for @Canvas/SettingsPanel/Sound 1000000\n" + settle},
+      {"more_games", menu + "tap @Canvas/MainPanel/MoreGames\nwait-for @Canvas/MoreGamePanel/Close 1000000\n" + settle},
+      {"catalogue", menu + "tap " + kPlay + "\nwait-for " + Item(0) + " 1000000\n" + settle},
+      {"paint", paint + settle},
+      {"finish", paint + "tap @Canvas/PaintPanel/BottomBar/Fill\nsleep 0.5\ntap 50% 45%\nsleep 1\n"
+                         "tap @Canvas/PaintPanel/TopBar/Finish\nwait-for @Canvas/SharePanel/Card/Close 1000000\n" +
+                         settle},
+  };
+}
+
 // Benchmarks carry the figures as their one iteration's "time".
 void Report(benchmark::State& state, double value) {
   for (auto _ : state) state.SetIterationTime(value / 1e3);
@@ -240,7 +359,24 @@ int main(int argc, char** argv) {
   reg("resident/ten_finishes/mb", BM_ResidentTen);
   reg("resident/budget/mb", BM_Budget);
   reg("resident/empty_window/mb", BM_EmptyWindow);
+  static const std::vector<IdleScreen> screens = IdleScreenScripts();
+  for (std::size_t i = 0; i < screens.size(); ++i) {
+    const std::string base = std::string("idle_screens/") + screens[i].name;
+    benchmark::RegisterBenchmark((base + "/rest/cpu_ms_per_s").c_str(),
+                                 [i](benchmark::State& s) { Report(s, IdleScreens()[i].restCpu * 1000); })
+        ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+    benchmark::RegisterBenchmark((base + "/ambient/cpu_ms_per_s").c_str(),
+                                 [i](benchmark::State& s) { Report(s, IdleScreens()[i].ambientCpu * 1000); })
+        ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+  }
   const std::string one = "/iterations:1/manual_time";
+  for (const IdleScreen& screen : screens) {
+    const std::string base = std::string("idle_screens/") + screen.name;
+    bench::Compare(std::string("idle_screens_") + screen.name + "_cpu_vs_one_core", base + "/rest/cpu_ms_per_s" + one,
+                   "idle/one_core/cpu_ms_per_s" + one);
+    bench::Compare(std::string("idle_screens_") + screen.name + "_ambient_cpu_vs_one_core",
+                   base + "/ambient/cpu_ms_per_s" + one, "idle/one_core/cpu_ms_per_s" + one);
+  }
   bench::Compare("idle_paint_screen_cpu_vs_one_core", "idle/paint_screen/cpu_ms_per_s" + one,
                  "idle/one_core/cpu_ms_per_s" + one);
   bench::Compare("resident_paint_idle_vs_budget", "resident/paint_idle/mb" + one, "resident/budget/mb" + one);

@@ -29,6 +29,11 @@ GOALS = [
         ("CPU at rest", "idle_paint_screen_cpu_vs_one_core", "ratio", 0.02, "of one core"),
         ("draws of a changing frame", "idle_changing_ui_draws_vs_elements", "ours", 12, "draws"),
     ]),
+    ("idle_screens", [
+        (f"{what} at rest", f"idle_screens_{name}_cpu_vs_one_core", "ratio", 0.02, "of one core")
+        for what, name in [("main menu", "menu"), ("settings drawer", "settings"), ("more games", "more_games"),
+                           ("catalogue", "catalogue"), ("paint screen", "paint"), ("finish panel", "finish")]
+    ]),
     ("full_target", [
         ("copy from a target", "full_target_copy_1080_vs_blit", "ratio", 1.5, "x the blit"),
         ("copy from a texture", "full_target_copy_1080_from_texture_vs_blit", "ratio", 1.5, "x the blit"),

@@ -28,7 +28,11 @@ void AnimatedMoreGame::Started() {
 
 void AnimatedMoreGame::Update() {
   if (!HasGames()) return;
-  const float dt = platform::Engine::Current().clock().deltaTime();
+  // The slow spin and the timer are ambient motion (see Engine).
+  platform::Engine& engine = platform::Engine::Current();
+  engine.RequestAmbientFrame();
+  const float dt = engine.ambientDeltaTime();
+  if (dt <= 0) return;
   // Only this frame's step is reduced modulo 180; the angle keeps growing.
   Rotation += std::fmod(Speed * dt, 180.f);
   if (Sol) Sol->object().transform.localEulerAngles = {0, 0, Rotation};

@@ -43,7 +43,12 @@ void BackgroundBubbles::Started() {
 void BackgroundBubbles::Update() {
   auto* area = object().GetComponent<platform::RectTransform>();
   if (!area || shapes_.empty()) return;
-  const float dt = platform::Engine::Current().clock().deltaTime();
+  // Slow drifting: ambient motion, stepped at the engine's ambient rate
+  // while nothing else moves.
+  platform::Engine& engine = platform::Engine::Current();
+  engine.RequestAmbientFrame();
+  const float dt = engine.ambientDeltaTime();
+  if (dt <= 0) return;
   time_ += dt;
   const platform::Rect r = area->rect();
   for (Shape& s : shapes_) {

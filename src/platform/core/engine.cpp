@@ -107,7 +107,9 @@ bool Engine::Frame() {
   lastFrame_ = now;
   firstFrame_ = false;
   clock_.Tick(elapsed);
+  const bool asked = FrameAskedFor();
   frameRequested_ = false;
+  ambientRequested_ = false;
   wakeAt_ = std::chrono::steady_clock::time_point::max();
   frameChanged_ = false;
 
@@ -115,6 +117,7 @@ bool Engine::Frame() {
   if (window_ && !window_->PumpEvents(input_)) quit_ = true;
   if (window_ && window_->paused() != paused_) SetPaused(window_->paused());
   input_.BeginFrame();
+  BeginAmbientStep(asked);
   // The desktop's full-screen key belongs to the window, whatever the scene.
   if (window_ && input_.GetKeyDown(Key::FullScreen)) window_->SetFullScreen(!window_->fullScreen());
 
@@ -199,8 +202,8 @@ void Engine::RequestFrameIn(double seconds) {
 
 void Engine::Wake() { Window::PostWake(); }
 
-bool Engine::FrameWanted() const {
-  if (frameRequested_ || lastFrameDrawn_ || redrawRequested_ || quit_) return true;
+bool Engine::FrameAskedFor() const {
+  if (frameRequested_ || redrawRequested_ || quit_) return true;
   if (input_.hasQueued() || input_.anyHeld()) return true;
   if (scenes_->loading()) return true;
   // Routines that wait for the next frame or for a condition look again
@@ -236,6 +239,48 @@ double Engine::SecondsToNextDue() const {
   return next;
 }
 
+// [SECTION] ambient motion
+
+void Engine::BeginAmbientStep(bool asked) {
+  const double now = clock_.unscaledTime();
+  if (input_.hadEvents() || input_.anyHeld()) lastInput_ = now;
+  fullRate_ = asked || now - lastInput_ < kFullRateAfterInput;
+  const bool resting = !fullRate_ && now - lastInput_ >= kAmbientRestAfter;
+  if (ambientResting_ && !resting) {
+    // Waking: the motion goes on from where it stopped, without a jump.
+    lastAmbientTime_ = clock_.time();
+    lastAmbientUnscaled_ = now;
+  }
+  ambientResting_ = resting;
+  if (resting) {
+    ambientDelta_ = ambientUnscaledDelta_ = 0;
+    return;
+  }
+  // A wait may end a little early; a step that close to due is taken.
+  constexpr double kSlack = 0.002;
+  if (!fullRate_ && now - lastAmbientUnscaled_ < kAmbientFrameSeconds - kSlack) {
+    ambientDelta_ = ambientUnscaledDelta_ = 0;
+    return;
+  }
+  constexpr double kCap = Clock::kMaximumDeltaTime;
+  ambientDelta_ = static_cast<float>(std::clamp(clock_.time() - lastAmbientTime_, 0.0, kCap));
+  ambientUnscaledDelta_ = static_cast<float>(std::clamp(now - lastAmbientUnscaled_, 0.0, kCap));
+  lastAmbientTime_ = clock_.time();
+  lastAmbientUnscaled_ = now;
+}
+
+double Engine::AmbientSecondsLeft() const {
+  if (!ambientRequested_ || ambientResting_) return kForever;
+  const double sinceStart =
+      clock_.fixedStep() ? 0.0 : std::chrono::duration<double>(std::chrono::steady_clock::now() - lastFrame_).count();
+  return std::max(0.0, lastAmbientUnscaled_ + kAmbientFrameSeconds - clock_.unscaledTime() - sinceStart);
+}
+
+double Engine::SecondsToNextFrame() const {
+  if (FrameWanted()) return 0;
+  return std::min(SecondsToNextDue(), AmbientSecondsLeft());
+}
+
 void Engine::WaitForNextFrame() {
   // Tests and scripted runs step every frame as fast as they can; without
   // a window there is nothing to wait on.
@@ -245,7 +290,7 @@ void Engine::WaitForNextFrame() {
   // (a display's swap waits for that already; an offscreen one does not).
   const double pace = std::max(0.0, kFrameSeconds - std::chrono::duration<double>(start - lastFrame_).count());
   const bool wanted = FrameWanted();
-  const double wait = wanted ? pace : std::max(pace, SecondsToNextDue());
+  const double wait = wanted ? pace : std::max(pace, std::min(SecondsToNextDue(), AmbientSecondsLeft()));
   if (wait <= 0) return;
   if (!wanted && wait >= kIdleTrimSeconds && clock_.frameCount() != framesAtTrim_) {
     // Going to rest: what the frames since the last rest allocated and

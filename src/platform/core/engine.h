@@ -17,6 +17,18 @@
 // With a fixed frame time (tests, scripted runs) every frame still runs,
 // back to back; only the drawing is skipped when nothing changed.
 //
+// Ambient motion (slow movement that goes on by itself: drifting shapes, a
+// spinning picture, a gentle pulse) needs few pictures to look alive. It
+// asks with RequestAmbientFrame and moves by ambientDeltaTime, which is 0
+// on the frames between two of its steps. While nothing else asks for
+// frames its steps come kAmbientFrameSeconds apart on the clock; while
+// something does (a touch, a tween, a fade, a panel sliding), and for
+// kFullRateAfterInput after the last input, every frame is a step, so the
+// ambient motion is as smooth as the rest. A step frame is drawn; the
+// frames between them are not, and the app sleeps through them. After
+// kAmbientRestAfter without input, ambient motion rests (no steps, the app
+// sleeps) until the next input, when it goes on from where it stopped.
+//
 // Everything runs on the main thread. Exactly one engine exists at a time;
 // Engine::Current() reaches it.
 #pragma once
@@ -95,6 +107,26 @@ class Engine {
   void MarkFrameChanged() { frameChanged_ = true; }
   // True in the Present and AfterRender phases of a frame that is drawn.
   bool drawingFrame() const { return drawing_; }
+  // [SECTION] ambient motion (see the top of the file)
+  static constexpr double kAmbientFrameSeconds = 1.0 / 12;
+  static constexpr double kFullRateAfterInput = 1.0;
+  static constexpr double kAmbientRestAfter = 60.0;
+  // Ambient motion goes on: the next ambient step is wanted (at its rate,
+  // not at once).
+  void RequestAmbientFrame() { ambientRequested_ = true; }
+  // Scaled (unscaled) seconds ambient motion moves by this frame: the time
+  // since its last step, the app's sleep included, capped at
+  // Clock::kMaximumDeltaTime; 0 when this frame is not a step.
+  float ambientDeltaTime() const { return ambientDelta_; }
+  float ambientUnscaledDeltaTime() const { return ambientUnscaledDelta_; }
+  // Whether this frame runs at full rate (every frame an ambient step).
+  bool fullRate() const { return fullRate_; }
+  // Whether ambient motion rests (no input for kAmbientRestAfter).
+  bool ambientResting() const { return ambientResting_; }
+  // Seconds from the start of this frame (the real time it took so far
+  // included) until the next one is due: 0 when it is wanted at once,
+  // infinity when nothing waits.
+  double SecondsToNextFrame() const;
   // Frames drawn since the engine started.
   std::uint64_t framesDrawn() const { return framesDrawn_; }
   // Seconds of real time the last frame took to run, from its start to its
@@ -152,7 +184,14 @@ class Engine {
 
   void RunHooks(FramePhase phase);
   // Whether anything asks for the next frame at once.
-  bool FrameWanted() const;
+  bool FrameWanted() const { return lastFrameDrawn_ || FrameAskedFor(); }
+  // The same, leaving out the frame that follows a drawn one.
+  bool FrameAskedFor() const;
+  // Decides at the start of a frame whether it is an ambient step.
+  void BeginAmbientStep(bool asked);
+  // Seconds from the start of this frame until the next ambient step
+  // (infinity: none asked for).
+  double AmbientSecondsLeft() const;
   // Seconds of real time until the next delayed call, timed routine wait or
   // delayed destruction is due (infinity: none).
   double SecondsToNextDue() const;
@@ -176,6 +215,12 @@ class Engine {
   std::chrono::steady_clock::time_point wakeAt_ = std::chrono::steady_clock::time_point::max();
   double idleSeconds_ = 0;  // slept since the last frame with nothing to do
   bool frameRequested_ = true;
+  bool ambientRequested_ = false;
+  bool fullRate_ = true;
+  bool ambientResting_ = false;
+  float ambientDelta_ = 0, ambientUnscaledDelta_ = 0;
+  double lastAmbientTime_ = 0, lastAmbientUnscaled_ = 0;  // clock times of the last step
+  double lastInput_ = -kFullRateAfterInput;               // unscaled clock time of the last input
   bool redrawRequested_ = true;
   bool frameChanged_ = false;
   bool drawing_ = false;

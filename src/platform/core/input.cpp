@@ -19,6 +19,7 @@ void Input::BeginFrame() {
   }
   std::vector<InputEvent> events;
   events.swap(queued_);
+  hadEvents_ = !events.empty();
   for (const InputEvent& e : events) std::visit([this](const auto& ev) { Apply(ev); }, e);
 }
 

@@ -67,6 +67,9 @@ class Input {
   // Called by the engine at the start of a frame: ages last frame's state,
   // then applies the queued events.
   void BeginFrame();
+  // Whether this frame's BeginFrame applied any event (a touch, the mouse,
+  // the wheel, a key).
+  bool hadEvents() const { return hadEvents_; }
 
   bool GetMouseButtonDown(int button) const { return InRange(button) && down_[button]; }
   bool GetMouseButton(int button) const { return InRange(button) && held_[button]; }
@@ -105,6 +108,7 @@ class Input {
   float wheel_ = 0;
   std::array<bool, kKeyCount> keyDown_{}, keyHeld_{};
   bool touchSupported_ = false;
+  bool hadEvents_ = false;
 };
 
 }  // namespace platform

@@ -305,6 +305,7 @@ void RegisterUi(ComponentRegistry& r) {
   r.Register<Animator>("Animator")
       .Field("updateMode", &Animator::updateMode)
       .Field("speed", &Animator::speed)
+      .Field("ambient", &Animator::ambient)
       .Property("controller", &Animator::controller,
                 [](Animator& a, const AnimatorController& c) -> std::optional<std::string> {
                   if (auto why = c.Validate()) return "the animator controller cannot be played: " + *why;

@@ -141,9 +141,16 @@ float Animator::normalizedTime() const {
 
 void Animator::Enabled() {
   hook_ = Engine::Current().AddHook(FramePhase::Animate, [this] {
-    const Clock& c = Engine::Current().clock();
+    Engine& e = Engine::Current();
+    const Clock& c = e.clock();
+    if (ambient) {
+      const float dt = updateMode == UpdateMode::UnscaledTime ? e.ambientUnscaledDeltaTime() : e.ambientDeltaTime();
+      if (dt > 0 || e.fullRate()) Step(dt);
+      if (Moving()) e.RequestAmbientFrame();
+      return;
+    }
     Step(updateMode == UpdateMode::UnscaledTime ? c.unscaledDeltaTime() : c.deltaTime());
-    if (Moving()) Engine::Current().RequestFrame();
+    if (Moving()) e.RequestFrame();
   });
 }
 

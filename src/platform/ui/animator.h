@@ -25,6 +25,9 @@ class Animator : public Component {
   enum class UpdateMode { Normal, UnscaledTime };
   UpdateMode updateMode = UpdateMode::Normal;
   float speed = 1;
+  // Its motion is ambient (a slow loop that goes on by itself): it steps at
+  // the engine's ambient rate while nothing else moves (see Engine).
+  bool ambient = false;
 
   // Takes the controller (a copy) and starts in its default state. A
   // controller that fails validation is refused with a warning
