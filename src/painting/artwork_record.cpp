@@ -1,6 +1,5 @@
 #include "painting/artwork_record.h"
 
-#include <algorithm>
 #include <charconv>
 
 #include "platform/core/log.h"
@@ -58,12 +57,6 @@ const char* Describe(RecordFault fault) {
 
 namespace {
 
-constexpr std::uint8_t kPngSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
-
-bool StartsAsPng(const std::vector<std::uint8_t>& bytes) {
-  return bytes.size() >= sizeof kPngSignature && std::equal(kPngSignature, kPngSignature + 8, bytes.begin());
-}
-
 // The bytes of a record's Base64 text, or why there are none.
 std::optional<std::vector<std::uint8_t>> RecordBytes(std::string_view record, RecordFault& fault) {
   fault = RecordFault::None;
@@ -81,7 +74,7 @@ std::optional<std::vector<std::uint8_t>> RecordBytes(std::string_view record, Re
 std::optional<ArtworkExtras> ReadArtworkExtras(std::string_view record, RecordFault* fault) {
   RecordFault why;
   auto bytes = RecordBytes(record, why);
-  if (bytes && !StartsAsPng(*bytes)) why = RecordFault::NotPng;
+  if (bytes && !platform::HasPngSignature(*bytes)) why = RecordFault::NotPng;
   else if (bytes && !platform::PngChunksBeforePixelsIntact(*bytes)) why = RecordFault::Damaged;
   if (fault) *fault = why;
   if (why != RecordFault::None) return std::nullopt;
@@ -104,7 +97,7 @@ std::optional<platform::PixelImage> DecodeArtworkRecord(std::string_view record,
   if (why == RecordFault::NotBase64)
     platform::log::Warn("artwork.not_base64", "artwork record is not valid Base64; the picture opens blank");
   std::optional<platform::PixelImage> image;
-  if (bytes && !(image = platform::DecodePng(*bytes))) why = StartsAsPng(*bytes) ? RecordFault::Damaged : RecordFault::NotPng;
+  if (bytes && !(image = platform::DecodePng(*bytes))) why = platform::HasPngSignature(*bytes) ? RecordFault::Damaged : RecordFault::NotPng;
   if (fault) *fault = why;
   return image;
 }

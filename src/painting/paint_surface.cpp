@@ -114,7 +114,7 @@ void PaintSurface::Show(const platform::TextureSource& image) {
 
 void PaintSurface::Show(const platform::TextureSource& image, const platform::Rect& placed) {
   if (!paint_ || !outlineCopy_) return;
-  platform::Graphics::Blit(*outlineCopy_, paint_.get());
+  ShowBlank();
   platform::RenderTarget* was = platform::RenderTarget::Active();
   platform::RenderTarget::SetActive(paint_.get());
   platform::Graphics::DrawQuad({.corners = {platform::Vec2{placed.x, placed.y}, {placed.x, placed.yMax()},

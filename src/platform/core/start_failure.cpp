@@ -3,30 +3,11 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <string_view>
 
+#include "platform/core/display_environment.h"
 #include "platform/core/log.h"
 
 namespace platform {
-
-namespace {
-
-bool Set(const char* name) {
-  const char* value = std::getenv(name);
-  return value && *value;
-}
-
-}  // namespace
-
-bool NoDisplayDriverChosen() {
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  if (!driver) return false;
-  const std::string_view d(driver);
-  return d == "offscreen" || d == "dummy";
-}
-
-bool DisplayNamed() { return (Set("DISPLAY") || Set("WAYLAND_DISPLAY")) && !NoDisplayDriverChosen(); }
 
 void ReportStartFailure(const StartFailureDesc& desc, const std::string& message) {
   std::fprintf(stderr, "%s: %s\n", desc.program.c_str(), message.c_str());

@@ -19,17 +19,8 @@ struct StartFailureDesc {
   bool headless = false;
 };
 
-// Whether a box or window can be shown at all: DISPLAY or WAYLAND_DISPLAY is
-// set, and SDL_VIDEODRIVER does not name a driver without a display
-// (offscreen, dummy).
-bool DisplayNamed();
-
-// Whether SDL_VIDEODRIVER names a driver without a display: the person
-// asked for a run without a window.
-bool NoDisplayDriverChosen();
-
 // Prints "<program>: <message>" on stderr and, unless headless or without a
-// display (see above), shows `message` in an error box and returns once it
+// display (DisplayNamed in display_environment.h), shows `message` in an error box and returns once it
 // is closed.
 void ReportStartFailure(const StartFailureDesc& desc, const std::string& message);
 

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/core/display_environment.h"
 #include "platform/core/log.h"
 
 namespace platform {
@@ -16,38 +16,6 @@ namespace {
 
 std::runtime_error SdlFailure(const std::string& what) {
   return std::runtime_error(what + ": " + SDL_GetError());
-}
-
-std::string Variable(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
-
-// Which display was looked for, for the person who started the app.
-std::string NoDisplayReason() {
-  const std::string x = Variable("DISPLAY"), wayland = Variable("WAYLAND_DISPLAY");
-  if (x.empty() && wayland.empty()) return "no display to open the window on: neither DISPLAY nor WAYLAND_DISPLAY is set";
-  std::string reason = "no display to open the window on: none answers at ";
-  if (!x.empty()) reason += "DISPLAY=" + x;
-  if (!x.empty() && !wayland.empty()) reason += " nor ";
-  if (!wayland.empty()) reason += "WAYLAND_DISPLAY=" + wayland;
-  return reason;
-}
-
-bool WithoutDisplay(const char* driver) {
-  return driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
-}
-
-// Whether SDL_VIDEODRIVER (a name, or names separated by commas) names `driver`.
-bool DriverChosen(std::string_view driver) {
-  const std::string chosen = Variable("SDL_VIDEODRIVER");
-  std::string_view rest = chosen;
-  while (!rest.empty()) {
-    const std::size_t comma = rest.find(',');
-    if (rest.substr(0, comma) == driver) return true;
-    rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
-  }
-  return false;
 }
 
 }  // namespace
@@ -67,19 +35,20 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    if (!desc.headless && Variable("DISPLAY").empty() && Variable("WAYLAND_DISPLAY").empty())
+    if (!desc.headless && !DisplayVariablesSet())
       throw NoDisplayError(NoDisplayReason() + " (" + SDL_GetError() + ")");
     throw SdlFailure("SDL could not start its video");
   }
   // Without a display SDL falls back to its offscreen driver by itself: a
   // window nobody sees, and an app that seems never to start. Chosen in the
   // environment, that driver is a run without a window asked for.
-  if (!desc.headless && WithoutDisplay(SDL_GetCurrentVideoDriver())) {
-    if (!DriverChosen(SDL_GetCurrentVideoDriver())) {
+  const char* current = SDL_GetCurrentVideoDriver();
+  if (!desc.headless && current && IsWindowlessVideoDriver(current)) {
+    if (!VideoDriverChosen(current)) {
       SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
       throw NoDisplayError(NoDisplayReason());
     }
-    log::Debug(std::string("window: SDL_VIDEODRIVER=") + SDL_GetCurrentVideoDriver() + ", so the window is not shown");
+    log::Debug(std::string("window: SDL_VIDEODRIVER=") + current + ", so the window is not shown");
   }
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);

@@ -57,11 +57,14 @@ struct CompressorDeleter {
 
 }  // namespace
 
+bool HasPngSignature(std::span<const std::uint8_t> file) {
+  return file.size() >= 8 && std::memcmp(file.data(), kSignature, 8) == 0;
+}
+
 std::optional<PngSize> ReadPngSize(std::span<const std::uint8_t> file) {
   // Signature (8), IHDR length and type (8), IHDR data (13), CRC (4).
-  if (file.size() < 33) return std::nullopt;
+  if (file.size() < 33 || !HasPngSignature(file)) return std::nullopt;
   const std::uint8_t* p = file.data();
-  if (std::memcmp(p, kSignature, 8) != 0) return std::nullopt;
   if (ReadU32(p + 8) != 13 || std::memcmp(p + 12, "IHDR", 4) != 0) return std::nullopt;
   if (libdeflate_crc32(0, p + 12, 17) != ReadU32(p + 29)) return std::nullopt;
   const std::uint32_t w = ReadU32(p + 16), h = ReadU32(p + 20);

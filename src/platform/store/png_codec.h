@@ -94,6 +94,10 @@ std::optional<std::vector<std::uint8_t>> ReadPngChunk(std::span<const std::uint8
 // damaged or cut short there. The pixels' own chunks are not checked.
 bool PngChunksBeforePixelsIntact(std::span<const std::uint8_t> file);
 
+// Whether `file` begins with the PNG signature (what anything else lacks);
+// nothing after it is checked.
+bool HasPngSignature(std::span<const std::uint8_t> file);
+
 // Reads the size from the signature and IHDR chunk (CRC checked) without
 // decoding anything; std::nullopt when they are not a valid PNG start. The
 // size is not checked against the decoding limits.
