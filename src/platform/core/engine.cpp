@@ -277,8 +277,7 @@ double Engine::AmbientSecondsLeft() const {
 }
 
 double Engine::SecondsToNextFrame() const {
-  if (FrameWanted()) return 0;
-  return std::min(SecondsToNextDue(), AmbientSecondsLeft());
+  return FrameWanted() ? 0 : SecondsToNextWake();
 }
 
 void Engine::WaitForNextFrame() {
@@ -290,7 +289,7 @@ void Engine::WaitForNextFrame() {
   // (a display's swap waits for that already; an offscreen one does not).
   const double pace = std::max(0.0, kFrameSeconds - std::chrono::duration<double>(start - lastFrame_).count());
   const bool wanted = FrameWanted();
-  const double wait = wanted ? pace : std::max(pace, std::min(SecondsToNextDue(), AmbientSecondsLeft()));
+  const double wait = wanted ? pace : std::max(pace, SecondsToNextWake());
   if (wait <= 0) return;
   if (!wanted && wait >= kIdleTrimSeconds && clock_.frameCount() != framesAtTrim_) {
     // Going to rest: what the frames since the last rest allocated and

@@ -33,6 +33,7 @@
 // Engine::Current() reaches it.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -195,6 +196,9 @@ class Engine {
   // Seconds of real time until the next delayed call, timed routine wait or
   // delayed destruction is due (infinity: none).
   double SecondsToNextDue() const;
+  // Seconds until something not wanted at once wakes the loop: the next due
+  // call or the next ambient step (infinity: nothing).
+  double SecondsToNextWake() const { return std::min(SecondsToNextDue(), AmbientSecondsLeft()); }
   void RunScheduled();
   void RunRoutines();
   template <class Fn>
