@@ -92,6 +92,28 @@ class DraftTest : public PaintTest {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
   }
+
+  // A store of its own whose writes can be made to fail (`vfs`), in use
+  // while it lives, with the draft of one stroke kept in it (`kept`); the
+  // fixture's store is put back when it goes.
+  struct FailableStore {
+    explicit FailableStore(platform::PreferenceStore* fixtureStore) : restore(fixtureStore) {}
+    ~FailableStore() { tintora::TextureStore::SetStore(restore); }
+    reliability::FailingVfs vfs;  // before the store, whose connections go through it
+    testing_support::TempDir dir;
+    std::unique_ptr<platform::PreferenceStore> store;
+    std::optional<std::string> kept;
+    platform::PreferenceStore* restore;
+  };
+  void KeepADraftIn(FailableStore& s) {
+    s.store = platform::PreferenceStore::Open(s.dir / "prefs.db");
+    ASSERT_TRUE(s.store);
+    tintora::TextureStore::SetStore(s.store.get());
+    Stroke(10);
+    AwaitKey(*s.store, "draft_5");
+    s.kept = s.store->FindString("draft_5");
+    ASSERT_TRUE(s.kept);
+  }
 };
 
 TEST_F(DraftTest, TheUnfinishedPaintIsKeptAfterItRestsAndComesBackWhenThePictureOpens) {
@@ -198,57 +220,41 @@ TEST_F(DraftTest, FinishingAndClearingDropTheDraftAndUndoingTheClearBringsItBack
 }
 
 TEST_F(DraftTest, ADraftThatCannotBeWrittenLosesNothingAlreadyStored) {
-  reliability::FailingVfs vfs;  // before the store, whose connection goes through it
-  testing_support::TempDir dir;
-  auto store = platform::PreferenceStore::Open(dir / "prefs.db");
-  ASSERT_TRUE(store);
-  tintora::TextureStore::SetStore(store.get());
-  Stroke(10);
-  AwaitKey(*store, "draft_5");
-  const auto kept = store->FindString("draft_5");
-  ASSERT_TRUE(kept);
+  FailableStore s(store_.get());
+  ASSERT_NO_FATAL_FAILURE(KeepADraftIn(s));
   Stroke(30);
-  vfs.Fail(SQLITE_FULL);
+  s.vfs.Fail(SQLITE_FULL);
   platform::log::Capture log;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (!log.Has("draft.not_kept") && std::chrono::steady_clock::now() < deadline) {
     Frames(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  vfs.Fail(SQLITE_OK);
+  s.vfs.Fail(SQLITE_OK);
   EXPECT_TRUE(log.Has("draft.not_kept"));
-  EXPECT_EQ(store->FindString("draft_5"), kept) << "the last draft stored is still there, whole";
-  tintora::TextureStore::SetStore(store_.get());
+  EXPECT_EQ(s.store->FindString("draft_5"), s.kept) << "the last draft stored is still there, whole";
 }
 
 // The record of a finish could not be written (the disk was full), and by
 // the time the main loop hears of it the disk has room again: the draft,
 // the only copy of the paint in the store, stays.
 TEST_F(DraftTest, AFinishThatIsNotKeptKeepsTheDraft) {
-  reliability::FailingVfs vfs;  // before the store, whose connections go through it
-  testing_support::TempDir dir;
-  auto store = platform::PreferenceStore::Open(dir / "prefs.db");
-  ASSERT_TRUE(store);
-  tintora::TextureStore::SetStore(store.get());
-  Stroke(10);
-  AwaitKey(*store, "draft_5");
-  const auto kept = store->FindString("draft_5");
-  ASSERT_TRUE(kept);
+  FailableStore s(store_.get());
+  ASSERT_NO_FATAL_FAILURE(KeepADraftIn(s));
   // On the real clock the outcome is taken in a later frame than the write.
   engine().clock().SetFixedStep(std::nullopt);
   platform::log::Capture log;
-  vfs.Fail(SQLITE_FULL);
+  s.vfs.Fail(SQLITE_FULL);
   dm().Valide();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (!tintora::DrawManagerTestAccess::FinishWritten(dm()) && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  vfs.Fail(SQLITE_OK);
+  s.vfs.Fail(SQLITE_OK);
   for (int i = 0; i < 5 && dm().finishing(); ++i) Frames(1);
   EXPECT_FALSE(dm().finishing());
   EXPECT_TRUE(log.Has("artwork.not_kept"));
-  EXPECT_FALSE(store->FindString("image_5"));
-  EXPECT_EQ(store->FindString("draft_5"), kept) << "the draft is the only copy of the paint";
-  tintora::TextureStore::SetStore(store_.get());
+  EXPECT_FALSE(s.store->FindString("image_5"));
+  EXPECT_EQ(s.store->FindString("draft_5"), s.kept) << "the draft is the only copy of the paint";
 }
 
 // [SECTION] damaged records
