@@ -19,6 +19,7 @@
 #include "platform/gfx/render_target.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
+#include "support/app_pointer.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -30,6 +31,7 @@ constexpr double kFrameSeconds = 0.05;
 constexpr int kIntroFrames = 75;  // the menu's buttons show after 3.5 s
 constexpr int kFadeFrames = 46;   // a screen change behind the fade, with room
 constexpr int kSlideFrames = 10;  // the size panel's slide (0.3 s), with room
+constexpr int kClickFrames = 3;   // a tap to its click action
 constexpr const char* kPanel = "Canvas/PaintPanel/BrushSizePanel";
 
 struct Window {
@@ -53,20 +55,9 @@ class PaintScreenLayout : public ::testing::TestWithParam<Window> {
   }
   void TearDown() override { app_.reset(); }
 
-  void Pointer(platform::PointerEvent::Kind kind, Vec2 at) {
-    engine_->input().Queue(platform::PointerEvent{.kind = kind, .button = 0, .position = at});
-    engine_->Frame();
-  }
-  void TapAt(Vec2 at) {
-    Pointer(platform::PointerEvent::Kind::Down, at);
-    Pointer(platform::PointerEvent::Kind::Up, at);
-    engine_->Frames(3);
-  }
-  void Tap(const std::string& path) {
-    const std::optional<Vec2> at = tintora::LocateObject(engine_->scenes(), path);
-    ASSERT_TRUE(at) << path << " is not on the screen";
-    TapAt(*at);
-  }
+  void Pointer(platform::PointerEvent::Kind kind, Vec2 at) { testing_support::Pointer(*engine_, kind, at); }
+  void TapAt(Vec2 at) { testing_support::TapAt(*engine_, at, kClickFrames); }
+  void Tap(const std::string& path) { testing_support::TapObject(*engine_, path, kClickFrames); }
   platform::SceneObject* Find(const std::string& path) { return engine_->scenes().active().Find(path); }
   Rect ScreenRectOf(const std::string& path) {
     platform::SceneObject* o = Find(path);

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "app/app_runtime.h"
-#include "app/object_locator.h"
 #include "catalogue/game_manager.h"
 #include "catalogue/set_image.h"
 #include "painting/artwork_record.h"
@@ -22,6 +21,7 @@
 #include "platform/store/pixel_downscale.h"
 #include "platform/store/preference_store.h"
 #include "platform/ui/raw_image.h"
+#include "support/app_pointer.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -54,17 +54,8 @@ class FinishedThumbnailTest : public testing::Test {
   void TearDown() override { app_.reset(); }
 
   void Frames(int n) { engine_->Frames(n); }
-  void Pointer(platform::PointerEvent::Kind kind, Vec2 at) {
-    engine_->input().Queue(platform::PointerEvent{.kind = kind, .button = 0, .position = at});
-    engine_->Frame();
-  }
-  void Tap(const std::string& path) {
-    const std::optional<Vec2> at = tintora::LocateObject(engine_->scenes(), path);
-    ASSERT_TRUE(at) << path << " is not on the screen";
-    Pointer(platform::PointerEvent::Kind::Down, *at);
-    Pointer(platform::PointerEvent::Kind::Up, *at);
-    Frames(kClickFrames);
-  }
+  void Pointer(platform::PointerEvent::Kind kind, Vec2 at) { testing_support::Pointer(*engine_, kind, at); }
+  void Tap(const std::string& path) { testing_support::TapObject(*engine_, path, kClickFrames); }
   tintora::SetImage& Item() {
     platform::SceneObject* item = engine_->scenes().active().Find(kItem);
     EXPECT_NE(item, nullptr);

@@ -32,7 +32,6 @@
 #include <vector>
 
 #include "app/component_types.h"
-#include "app/object_locator.h"
 #include "catalogue/game_manager.h"
 #include "catalogue/disable_panel.h"
 #include "painting/draw_manager.h"
@@ -48,6 +47,7 @@
 #include "platform/store/data_folder.h"
 #include "platform/store/preference_store.h"
 #include "sound/sound_manager.h"
+#include "support/app_pointer.h"
 #include "support/temp_dir.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -132,10 +132,7 @@ class LeakSoakTest : public ::testing::Test {
   platform::Engine& engine() { return *engine_; }
   void Frames(int n) { engine_->Frames(n); }
 
-  void Pointer(platform::PointerEvent::Kind kind, Vec2 at) {
-    engine_->input().Queue(platform::PointerEvent{.kind = kind, .button = 0, .position = at});
-    engine_->Frame();
-  }
+  void Pointer(platform::PointerEvent::Kind kind, Vec2 at) { testing_support::Pointer(*engine_, kind, at); }
 
   // A brush stroke from `from` through two more points, a frame an event.
   void Stroke(Vec2 from, Vec2 mid, Vec2 to) {
@@ -147,13 +144,7 @@ class LeakSoakTest : public ::testing::Test {
   }
 
   // Down and up on the centre of a scene object, then the click delay.
-  void Tap(const std::string& path) {
-    const std::optional<Vec2> at = tintora::LocateObject(engine_->scenes(), path);
-    ASSERT_TRUE(at) << path << " is not on the screen";
-    Pointer(platform::PointerEvent::Kind::Down, *at);
-    Pointer(platform::PointerEvent::Kind::Up, *at);
-    Frames(kClickFrames);
-  }
+  void Tap(const std::string& path) { testing_support::TapObject(*engine_, path, kClickFrames); }
 
   testing_support::TempDir dir_;
   std::unique_ptr<platform::PreferenceStore> store_;
