@@ -11,6 +11,7 @@
 function(tintora_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  tintora_platform_sources(sources)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
@@ -18,6 +19,17 @@ function(tintora_library name)
   if(NOT CMAKE_CURRENT_SOURCE_DIR MATCHES "/src/platform(/|$)")
     tintora_app_layer(${name})
   endif()
+endfunction()
+
+# Where the desktop and the browser differ, a unit has two files: NAME_desktop.cpp
+# and NAME_web.cpp; each build keeps its own.
+function(tintora_platform_sources var)
+  if(EMSCRIPTEN)
+    list(FILTER ${var} EXCLUDE REGEX "_desktop\\.cpp$")
+  else()
+    list(FILTER ${var} EXCLUDE REGEX "_web\\.cpp$")
+  endif()
+  set(${var} ${${var}} PARENT_SCOPE)
 endfunction()
 
 # Marks a target as app code: no GL functions declared (see above).

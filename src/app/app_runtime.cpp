@@ -19,6 +19,7 @@
 #include "platform/services/permissions.h"
 #include "platform/services/reachability.h"
 #include "platform/services/share_sheet.h"
+#include "platform/services/system_services.h"
 #include "platform/services/url_opener.h"
 #include "platform/store/data_folder.h"
 #include "platform/store/preference_store.h"
@@ -31,39 +32,36 @@ namespace tintora {
 struct AppRuntime::Services {
   Services(platform::Engine& engine, const AppRuntimeDesc& desc)
       : preferences(platform::PreferenceStore::Open(platform::DataFolder::PreferenceFile(desc.dataDir))),
-        urls(desc.headless ? static_cast<platform::UrlOpener&>(loggedUrls) : desktopUrls),
+        system(platform::MakeSystemServices({.product = platform::DataFolder::kApplication, .launchPrograms = !desc.headless})),
+        urls(desc.headless ? static_cast<platform::UrlOpener&>(loggedUrls) : *system.urls),
         reachability(desc.offline),
         network(reachability),
         testAdverts(engine),
         adverts(testAdverts),
-        reminders(desc.headless ? static_cast<platform::Notifications&>(loggedReminders) : desktopReminders),
-        gallery(platform::DataFolder::kApplication),
-        galleryScope(gallery),
-        shareSheet({.launch = !desc.headless}),
-        shareScope(shareSheet),
+        reminders(desc.headless ? static_cast<platform::Notifications&>(loggedReminders) : *system.reminders),
+        galleryScope(*system.gallery),
+        shareScope(*system.shareSheet),
         permissions(desc.denyStorage ? static_cast<platform::Permissions&>(storageRefused) : desktopPermissions) {}
 
   std::unique_ptr<platform::PreferenceStore> preferences;
+  // The desktop's or the browser's own services.
+  platform::SystemServices system;
   // A headless run has no desktop to open addresses on: they are logged.
-  platform::DesktopUrlOpener desktopUrls;
   platform::RecordingUrlOpener loggedUrls;
   platform::ServiceScope<platform::UrlOpener> urls;
-  platform::DesktopReachability reachability;
+  platform::SystemReachability reachability;
   platform::ServiceScope<platform::Reachability> network;
   // The desktop's adverts come from the built-in test network, whose
   // behaviour the scene sets and TINTORA_TEST_ADS overrides.
   platform::DesktopAdvertising testAdverts;
   platform::ServiceScope<platform::Advertising> adverts;
   // A headless run schedules no reminders on the desktop; it logs them.
-  platform::DesktopNotifications desktopReminders;
   platform::RecordingNotifications loggedReminders;
   platform::ServiceScope<platform::Notifications> reminders;
   // Saved pictures are copied into the user's pictures folder; the share
   // sheet lists the desktop's programs for the file, and a headless run
   // starts none of them (each choice is logged).
-  platform::DesktopGallery gallery;
   platform::ServiceScope<platform::GalleryBridge> galleryScope;
-  platform::DesktopShareSheet shareSheet;
   platform::ServiceScope<platform::ShareSheet> shareScope;
   // Granted, unless the user has refused it: then the app's first request
   // is refused too and the next one (the rationale window's "Yes") granted.

@@ -26,6 +26,7 @@
 #include "platform/core/asset_folder.h"
 #include "platform/core/engine.h"
 #include "platform/core/free_memory.h"
+#include "platform/core/main_loop.h"
 #include "platform/core/start_failure.h"
 #include "platform/scene/scene_files.h"
 #include "platform/store/data_folder.h"
@@ -111,56 +112,76 @@ int main(int argc, char** argv) {
 
   engine->scenes().LoadScene(options.scene);
 
-  std::unique_ptr<tintora::ScriptPlayer> player;
+  // What the frames use lives on the heap: in the browser main returns
+  // before the first frame (see platform/core/main_loop.h).
+  struct Run {
+    tintora::Options options;
+    std::unique_ptr<tintora::AppRuntime> app;
+    std::unique_ptr<tintora::ScriptPlayer> player;
+    bool screenshotFailed = false;
+  };
+  auto run = std::make_shared<Run>();
+  run->options = options;
+  run->app = std::move(app);
+  Run& r = *run;
   if (options.script) {
-    player = std::make_unique<tintora::ScriptPlayer>(
+    r.player = std::make_unique<tintora::ScriptPlayer>(
         *engine, std::move(commands), *dataDir,
-        [&](const std::string& path) { return tintora::LocateObject(engine->scenes(), path); },
-        [&](const std::string& path) { return tintora::ObjectOnScreen(engine->scenes(), path); },
-        [&](const std::filesystem::path& file, std::optional<platform::Rect> area) {
+        [engine](const std::string& path) { return tintora::LocateObject(engine->scenes(), path); },
+        [engine](const std::string& path) { return tintora::ObjectOnScreen(engine->scenes(), path); },
+        [engine](const std::filesystem::path& file, std::optional<platform::Rect> area) {
           return tintora::SaveScreenshot(*engine->window(), file, area);
         },
-        [&] { return tintora::ShownGateAnswer(engine->scenes()); });
+        [engine] { return tintora::ShownGateAnswer(engine->scenes()); });
   }
+  // A page's scripts find the app's controls by their object paths.
+  platform::ExposeObjectLocator(
+      [engine](const std::string& path) { return tintora::ObjectOnScreen(engine->scenes(), path); });
 
   // The final screenshot is taken from the last frame rendered; a window
   // that does not keep its back buffer across a swap draws that frame anew.
-  bool screenshotFailed = false;
   if (options.screenshot) {
-    engine->AddHook(platform::FramePhase::Animate, [&] {
-      const bool last = engine->quitRequested() ||
-                        (options.frames && engine->clock().frameCount() >= *options.frames);
-      if (last && !engine->window()->preservesFrames()) engine->RequestRedraw();
+    auto last = [&r, engine] {
+      return engine->quitRequested() || (r.options.frames && engine->clock().frameCount() >= *r.options.frames);
+    };
+    engine->AddHook(platform::FramePhase::Animate, [last, engine] {
+      if (last() && !engine->window()->preservesFrames()) engine->RequestRedraw();
     });
-    engine->AddHook(platform::FramePhase::AfterRender, [&] {
-      const bool last = engine->quitRequested() ||
-                        (options.frames && engine->clock().frameCount() >= *options.frames);
-      if (last && !tintora::SaveScreenshot(*engine->window(), *options.screenshot)) screenshotFailed = true;
+    engine->AddHook(platform::FramePhase::AfterRender, [last, &r, engine] {
+      if (last() && !tintora::SaveScreenshot(*engine->window(), *r.options.screenshot)) r.screenshotFailed = true;
     });
   }
 
-  while (!app->sceneFailure() && engine->Frame()) {
-    if (options.frames && engine->clock().frameCount() >= *options.frames) break;
-    // Without a display nobody can close the window: a finished script ends the run.
-    if (player && options.headless && player->finished()) engine->RequestQuit();
-    // At rest the app sleeps until something happens; a run of a given
-    // number of frames runs them all.
-    if (options.frames) engine->RequestFrame();
-    engine->WaitForNextFrame();
-  }
-
-  int code = 0;
-  if (app->sceneFailure()) code = StartFailure(options, "the scene does not load:\n" + *app->sceneFailure());
-  if (player && player->failure()) {
-    std::fprintf(stderr, "tintora: %s\n", player->failure()->c_str());
-    code = 1;
-  }
-  if (screenshotFailed) {
-    std::fprintf(stderr, "tintora: could not write the screenshot %s\n", options.screenshot->c_str());
-    code = 1;
-  }
-  // The script's hooks go before the engine.
-  player.reset();
-  app.reset();
-  return code;
+  static int exitCode = 0;
+  platform::RunMainLoop(
+      *engine,
+      [run, engine] {
+        if (run->app->sceneFailure() || !engine->Frame()) return false;
+        if (run->options.frames && engine->clock().frameCount() >= *run->options.frames) return false;
+        // Without a display nobody can close the window: a finished script ends the run.
+        if (run->player && run->options.headless && run->player->finished()) engine->RequestQuit();
+        // At rest the app sleeps until something happens; a run of a given
+        // number of frames runs them all.
+        if (run->options.frames) engine->RequestFrame();
+        return true;
+      },
+      [run] {
+        int code = 0;
+        if (run->app->sceneFailure())
+          code = StartFailure(run->options, "the scene does not load:\n" + *run->app->sceneFailure());
+        if (run->player && run->player->failure()) {
+          std::fprintf(stderr, "tintora: %s\n", run->player->failure()->c_str());
+          code = 1;
+        }
+        if (run->screenshotFailed) {
+          std::fprintf(stderr, "tintora: could not write the screenshot %s\n", run->options.screenshot->c_str());
+          code = 1;
+        }
+        // The script's hooks go before the engine.
+        run->player.reset();
+        run->app.reset();
+        exitCode = code;
+        platform::ExitLoop(code);
+      });
+  return exitCode;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/store/png_codec.h"
+#include "platform/core/parse_number.h"
 
 namespace tintora {
 namespace {
@@ -18,11 +19,8 @@ std::optional<int> ParseInt(const std::string& s, int lo, int hi) {
 }
 
 std::optional<double> ParseSeconds(const std::string& s) {
-  // from_chars for double is in GCC 12's library.
-  double v = 0;
-  const auto* end = s.data() + s.size();
-  const auto r = std::from_chars(s.data(), end, v);
-  if (r.ec != std::errc{} || r.ptr != end || !std::isfinite(v) || v <= 0 || v > 1) return std::nullopt;
+  const std::optional<double> v = platform::ParseDouble(s);
+  if (!v || !std::isfinite(*v) || *v <= 0 || *v > 1) return std::nullopt;
   return v;
 }
 

@@ -1,4 +1,5 @@
 #include "app/script.h"
+#include "platform/core/parse_number.h"
 
 #include <charconv>
 #include <cmath>
@@ -37,10 +38,8 @@ std::optional<std::vector<std::string>> Words(const std::string& line) {
 std::optional<float> Number(std::string s, bool& percent) {
   percent = !s.empty() && s.back() == '%';
   if (percent) s.pop_back();
-  float v = 0;
-  const auto* end = s.data() + s.size();
-  const auto r = std::from_chars(s.data(), end, v);
-  if (s.empty() || r.ec != std::errc{} || r.ptr != end || !std::isfinite(v)) return std::nullopt;
+  const std::optional<float> v = platform::ParseFloat(s);
+  if (!v || !std::isfinite(*v)) return std::nullopt;
   return v;
 }
 

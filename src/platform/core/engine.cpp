@@ -280,6 +280,11 @@ double Engine::SecondsToNextFrame() const {
   return FrameWanted() ? 0 : SecondsToNextWake();
 }
 
+bool Engine::FrameDue() {
+  if (clock_.fixedStep() || !window_ || firstFrame_ || FrameWanted() || SecondsToNextWake() <= 0) return true;
+  return window_->EventWaiting();
+}
+
 void Engine::WaitForNextFrame() {
   // Tests and scripted runs step every frame as fast as they can; without
   // a window there is nothing to wait on.

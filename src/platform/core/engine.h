@@ -141,6 +141,11 @@ class Engine {
   // second after the last frame began while frames are asked for, and
   // otherwise until an event, the next delayed call or timed wait, or Wake.
   void WaitForNextFrame();
+  // True when the next frame is due now, for a loop that may not sleep (the
+  // browser's, called at each repaint): always with a fixed frame time;
+  // else while frames are asked for, once the next delayed call or timed
+  // wait is due, or when an event waits.
+  bool FrameDue();
   // Ends a WaitForNextFrame at once. Safe from any thread.
   static void Wake();
 

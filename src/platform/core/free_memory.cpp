@@ -11,10 +11,9 @@ namespace platform {
 // Measured at 1080x1920 over ten finishes: two arenas kept about 100 MB less
 // resident than one a thread; the frame times of a scripted run showed no
 // difference above the machine's noise.
-constexpr int kAllocatorArenas = 2;
-
 void LimitAllocatorArenas() {
 #if defined(__GLIBC__)
+  constexpr int kAllocatorArenas = 2;
   mallopt(M_ARENA_MAX, kAllocatorArenas);
 #endif
 }

@@ -13,7 +13,7 @@
 //   }
 #pragma once
 
-#include <coroutine>
+#include "platform/core/coroutine.h"
 #include <cstdint>
 #include <functional>
 #include <utility>

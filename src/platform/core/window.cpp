@@ -127,6 +127,15 @@ Vec2 Window::WindowToScreen(Vec2 p) const {
   return {p.x * sx - origin.x, drawable.y - p.y * sy - origin.y};
 }
 
+Vec2 Window::ScreenToWindow(Vec2 p) const {
+  const Vec2i drawable = drawableSize(), origin = areaOrigin();
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  const float sx = ww > 0 ? static_cast<float>(drawable.x) / ww : 1.f;
+  const float sy = wh > 0 ? static_cast<float>(drawable.y) / wh : 1.f;
+  return {(p.x + origin.x) / sx, (drawable.y - p.y - origin.y) / sy};
+}
+
 void Window::SetFullScreen(bool on) {
   if (on == fullScreen()) return;
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)

@@ -73,6 +73,8 @@ class Window {
   // A point of the window in its own points from the top-left, as pixels of
   // the screen area from its bottom-left.
   Vec2 WindowToScreen(Vec2 windowPoint) const;
+  // The other way: a point of the screen area in window points.
+  Vec2 ScreenToWindow(Vec2 screenPoint) const;
 
   // Covering the display, or back to a window of the size it had.
   void SetFullScreen(bool on);
@@ -88,6 +90,10 @@ class Window {
   // Blocks until an event is pending or `seconds` have passed (no limit
   // when infinite); leaves the event for PumpEvents.
   void WaitEvent(double seconds);
+  // True when an event waits to be pumped or PostWake was called since the
+  // last wait: for a loop that may not sleep (the browser's), whose next
+  // frame is due then.
+  bool EventWaiting();
   // Ends a WaitEvent now, from any thread (an event of the engine's own,
   // which PumpEvents drops). Does nothing before SDL's events are up.
   static void PostWake();

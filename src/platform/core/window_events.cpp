@@ -122,6 +122,15 @@ void Window::WaitEvent(double seconds) {
   }
 }
 
+bool Window::EventWaiting() {
+  {
+    Wakeup& w = TheWakeup();
+    std::lock_guard lock(w.mutex);
+    if (std::exchange(w.posted, false)) return true;
+  }
+  return SdlEventPending();
+}
+
 bool Window::PumpEvents(Input& input) {
   input.SetTouchSupported(SDL_GetNumTouchDevices() > 0);
   // Mouse events come in window points, touches as fractions of the

@@ -345,6 +345,11 @@ void GraphicsContext::Present() {
   // the queue grow whenever the app draws faster than the GPU rasterises,
   // and the first call that must wait for the GPU (a read-back, a texture
   // drawn into and then sampled) would then wait for all of them at once.
+#if defined(__EMSCRIPTEN__)
+  // A page's frames are handed to the browser, which paces them itself;
+  // WebGL allows no wait on the GPU at all.
+  recording_.Submit(vao_, vbo_);
+#else
   if (lastFrameDone_) {
     auto* done = static_cast<GLsync>(lastFrameDone_);
     glClientWaitSync(done, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNanoseconds);
@@ -353,6 +358,7 @@ void GraphicsContext::Present() {
   }
   recording_.Submit(vao_, vbo_);
   lastFrameDone_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+#endif
   RenderTarget::RebindActive();
   presentedContent_ = recordedContent_;
   presentedOnce_ = true;

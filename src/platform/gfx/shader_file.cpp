@@ -3,6 +3,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "platform/core/parse_number.h"
+
 namespace platform {
 namespace {
 
@@ -26,9 +28,9 @@ std::vector<std::string_view> Words(std::string_view s) {
 }
 
 bool ParseFloat(std::string_view s, float& out) {
-  const char* end = s.data() + s.size();
-  auto [p, ec] = std::from_chars(s.data(), end, out);
-  return ec == std::errc() && p == end;
+  const std::optional<float> v = platform::ParseFloat(s);
+  if (v) out = *v;
+  return v.has_value();
 }
 
 enum class Section { Header, PassHeader, Common, Vertex, Fragment };

@@ -36,6 +36,10 @@ class GalleryBridge {
   virtual void CallToast(const std::string& text, std::int32_t duration) = 0;
 };
 
+// Shows `text` in the scene's ToastView for a short (kShort) or long (kLong)
+// while; a log line without one. What every gallery's CallToast does.
+void ShowToast(const std::string& text, std::int32_t duration);
+
 // The user's pictures folder as GLib names it (XDG_PICTURES_DIR), else
 // "Pictures" in the home folder.
 std::filesystem::path UserPicturesFolder();

@@ -1,7 +1,8 @@
 // Whether the device can reach the internet, as far as the device can tell
 // without asking the network: on the desktop, some network interface other
-// than loopback is up and running with an address; `--offline` forces the
-// answer to no. The scripted double answers what a test sets.
+// than loopback is up and running with an address; in the browser, the
+// browser says it is online. `--offline` forces the answer to no. The
+// scripted double answers what a test sets.
 #pragma once
 
 namespace platform {
@@ -15,9 +16,9 @@ class Reachability {
   bool Online() { return Current() != NetworkReachability::NotReachable; }
 };
 
-class DesktopReachability final : public Reachability {
+class SystemReachability final : public Reachability {
  public:
-  explicit DesktopReachability(bool forcedOffline = false) : forcedOffline_(forcedOffline) {}
+  explicit SystemReachability(bool forcedOffline = false) : forcedOffline_(forcedOffline) {}
   NetworkReachability Current() override;
 
  private:

@@ -7,6 +7,7 @@
 
 #include "platform/core/service.h"
 #include "platform/services/advertising.h"
+#include "platform/core/parse_number.h"
 
 namespace platform {
 
@@ -20,10 +21,8 @@ std::string_view Trim(std::string_view s) {
 
 // Seconds in [low, high], or nothing.
 std::optional<float> Seconds(std::string_view text, float low, float high) {
-  float v = 0;
-  const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (r.ec != std::errc{} || r.ptr != text.data() + text.size() || !std::isfinite(v) || v < low || v > high)
-    return std::nullopt;
+  const std::optional<float> v = platform::ParseFloat(text);
+  if (!v || !std::isfinite(*v) || *v < low || *v > high) return std::nullopt;
   return v;
 }
 

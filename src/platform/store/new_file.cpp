@@ -12,6 +12,9 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/store/rename_no_replace.h"
+#include "platform/store/written_files.h"
+
 namespace platform {
 namespace {
 
@@ -35,20 +38,6 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes, int& err) {
     }
     done += static_cast<std::size_t>(n);
   }
-  return true;
-}
-
-// Moves `from` to `to` unless `to` exists. EEXIST when it does.
-bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to, int& err) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  err = errno;
-  if (err != EINVAL && err != ENOSYS) return false;
-  // File systems without RENAME_NOREPLACE: a hard link fails on a taken name too.
-  if (::link(from.c_str(), to.c_str()) != 0) {
-    err = errno;
-    return false;
-  }
-  ::unlink(from.c_str());
   return true;
 }
 
@@ -98,6 +87,7 @@ NewFileResult WriteNewFile(const NewFileDesc& desc, std::span<const std::uint8_t
     const std::filesystem::path target = desc.folder / NumberedName(desc.stem, desc.extension, n);
     if (RenameNoReplace(temporary, target, err)) {
       result.path = target;
+      KeepWrittenFiles();
       return result;
     }
     if (err != EEXIST) break;

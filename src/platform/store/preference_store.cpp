@@ -18,6 +18,8 @@
 #include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/store/rename_no_replace.h"
+#include "platform/store/written_files.h"
 
 namespace platform {
 namespace {
@@ -317,20 +319,8 @@ bool Exists(const fs::path& p) {
 
 // Renames without ever replacing `to`; false with errno set when it fails.
 bool RenameNoReplace(const fs::path& from, const fs::path& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
-  // File systems without RENAME_NOREPLACE: a hard link fails on an existing
-  // name as well.
-  if (::link(from.c_str(), to.c_str()) == 0) {
-    ::unlink(from.c_str());
-    return true;
-  }
-  if (errno == EEXIST) return false;
-  if (Exists(to)) {
-    errno = EEXIST;
-    return false;
-  }
-  return std::rename(from.c_str(), to.c_str()) == 0;
+  int err = 0;
+  return platform::RenameNoReplace(from, to, err);
 }
 
 fs::path WithSuffix(const fs::path& p, const char* suffix) { return fs::path(p.string() + suffix); }
@@ -475,7 +465,10 @@ bool PreferenceStore::WithWorkerConnection(const std::function<void(PreferenceSt
 
 bool PreferenceStore::Write(sqlite3_stmt* s, std::string_view key, const char* what) {
   const int rc = sqlite3_step(s);
-  if (rc == SQLITE_DONE) return true;
+  if (rc == SQLITE_DONE) {
+    KeepWrittenFiles();
+    return true;
+  }
   const std::string reason = Describe(db_, rc);
   // A failed statement in autocommit mode rolls itself back; this covers the
   // rare errors after which SQLite leaves the transaction open.
@@ -570,7 +563,10 @@ bool PreferenceStore::Save() {
   // the file again, and its sync need not also write the file's new size. A
   // record of 2.3 MB commits in about 5 ms this way against about 8 ms.
   const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_RESTART, &log_frames, &checkpointed);
-  if (rc == SQLITE_OK) return true;
+  if (rc == SQLITE_OK) {
+    KeepWrittenFiles();
+    return true;
+  }
   log::Warn("store.save_failed", "could not fold the write-ahead log of " + file_.string() +
                                      " into the database: " + Describe(db_, rc) + "; every value stays stored");
   return false;

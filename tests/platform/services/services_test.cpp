@@ -53,7 +53,7 @@ TEST(UrlOpener, TheStorePageTakesTheFormOfTheCurrentOpener) {
 
 TEST(Reachability, OfflineWhenForcedScriptedOrWithoutAService) {
   EXPECT_EQ(CurrentReachability(), NetworkReachability::NotReachable);
-  DesktopReachability forced(/*forcedOffline=*/true);
+  SystemReachability forced(/*forcedOffline=*/true);
   EXPECT_FALSE(forced.Online());
   ScriptedReachability scripted;
   ServiceScope<Reachability> scope(scripted);

@@ -1,0 +1,98 @@
+// The page's side of the app: its lasting storage, the services that hand
+// something to the browser, and window.tintora for the page's own scripts.
+// Runs in the page and in each worker of the app's threads; only the page
+// has a window.
+if (typeof window !== 'undefined') {
+  // The data folder (SDL's per-user folder, under /libsdl) is kept in the
+  // browser's IndexedDB: read in before main starts, written back after
+  // each write the app commits and when the page is hidden or closed.
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function () {
+    FS.mkdir('/libsdl');
+    FS.mount(IDBFS, {}, '/libsdl');
+    addRunDependency('tintora-storage');
+    FS.syncfs(true, function (err) {
+      if (err) console.warn('tintora: the stored work could not be read: ' + err);
+      removeRunDependency('tintora-storage');
+    });
+  });
+
+  var keeping = { running: false, again: false, count: 0 };
+  Module.tintoraKeepFiles = function () {
+    if (keeping.running) { keeping.again = true; return; }
+    keeping.running = true;
+    FS.syncfs(false, function (err) {
+      keeping.running = false;
+      keeping.count++;
+      if (err) console.warn('tintora: the work could not be stored: ' + err);
+      if (keeping.again) { keeping.again = false; Module.tintoraKeepFiles(); }
+    });
+  };
+  var keepNow = function () { if (Module.calledRun) Module.tintoraKeepFiles(); };
+  document.addEventListener('visibilitychange', function () { if (document.visibilityState === 'hidden') keepNow(); });
+  window.addEventListener('pagehide', keepNow);
+
+  // A new tab for an address; false when the browser blocked it.
+  Module.tintoraOpenAddress = function (address) {
+    var opened = window.open(address, '_blank');
+    if (!opened) return 0;
+    try { opened.opener = null; } catch (e) {}
+    return 1;
+  };
+
+  Module.tintoraDownload = function (name, type, bytes) {
+    try {
+      var url = URL.createObjectURL(new Blob([bytes], { type: type }));
+      var a = document.createElement('a');
+      a.href = url;
+      a.download = name;
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+      setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+      (Module.tintoraDownloads = Module.tintoraDownloads || []).push(name);
+      return 1;
+    } catch (e) {
+      console.warn('tintora: download of ' + name + ' failed: ' + e);
+      return 0;
+    }
+  };
+
+  // The browser's share sheet with the file where it takes files; else
+  // (or when it fails for another reason than the user's cancel) a download.
+  Module.tintoraShare = function (name, type, bytes, title, text) {
+    var file = new File([bytes], name, { type: type });
+    var data = { files: [file], title: title };
+    if (text) data.text = text;
+    if (navigator.canShare && navigator.canShare(data)) {
+      navigator.share(data).catch(function (e) {
+        if (e && e.name === 'AbortError') return;
+        Module.tintoraDownload(name, type, bytes);
+      });
+    } else {
+      Module.tintoraDownload(name, type, bytes);
+    }
+  };
+
+  // For the page's own scripts (tests): where an app control is, by the
+  // object path the README lists, in the page's CSS pixels; null when it is
+  // not shown.
+  window.tintora = {
+    locate: function (path) {
+      if (!Module.calledRun) return null;
+      var out = Module._malloc(16);
+      try {
+        var shown = Module.ccall('tintora_locate', 'number', ['string', 'number'], [path.replace(/^@/, ''), out]);
+        if (!shown) return null;
+        var f = HEAPF32.subarray(out >> 2, (out >> 2) + 4);
+        var box = Module.canvas.getBoundingClientRect();
+        return { x: box.left + f[0], y: box.top + f[1], width: f[2], height: f[3] };
+      } finally {
+        Module._free(out);
+      }
+    },
+    // How many copies to IndexedDB have finished, and whether one runs.
+    storage: function () { return { kept: keeping.count, running: keeping.running || keeping.again }; },
+    downloads: function () { return (Module.tintoraDownloads || []).slice(); },
+  };
+}
