@@ -4,13 +4,14 @@
 
 #include "painting/artwork_record.h"
 #include "platform/core/free_memory.h"
-#include "platform/store/preference_store.h"
+#include "platform/core/hardware_threads.h"
 #include "platform/store/pixel_downscale.h"
+#include "platform/store/preference_store.h"
 
 namespace tintora {
 
 int ThumbnailLoader::DefaultThreads() {
-  const unsigned n = std::thread::hardware_concurrency();
+  const unsigned n = platform::HardwareThreads();
   return static_cast<int>(std::clamp(n > 1 ? n - 1 : 1u, 1u, 8u));
 }
 

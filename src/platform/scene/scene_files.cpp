@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/core/engine.h"
+#include "platform/core/hardware_threads.h"
 #include "platform/core/log.h"
 #include "platform/scene/scene_file_build.h"
 
@@ -39,7 +40,7 @@ class FileBuild final : public SceneBuild {
   }
   static constexpr int kComponentsPerFixedSlice = 150;
   static int DecodeThreads() {
-    const unsigned n = std::thread::hardware_concurrency();
+    const unsigned n = HardwareThreads();
     return static_cast<int>(std::clamp(n > 1 ? n - 1 : 1u, 1u, 8u));
   }
   void Report() {

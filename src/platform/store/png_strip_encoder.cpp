@@ -10,6 +10,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/core/hardware_threads.h"
 #include "platform/core/log.h"
 #include "platform/store/png_file_layout.h"
 #include "platform/store/png_row_filter.h"
@@ -177,7 +178,7 @@ std::optional<std::vector<std::uint8_t>> EncodePngStrips(int width, int height, 
   job.level = std::clamp(options.level, 1, 9);
   job.filter = options.filter;
 
-  const int hardware = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int hardware = static_cast<int>(HardwareThreads());
   const int threadLimit = options.threads > 0 ? options.threads : hardware;
   const std::size_t filteredBytes = (job.rowBytes + 1) * static_cast<std::size_t>(height);
   const int stripCount = StripCount(options, height, filteredBytes, threadLimit);

@@ -107,8 +107,21 @@ if (typeof window !== 'undefined') {
     };
     for (var i = 0; i < 4; i++) one();
   };
+  // Nothing before the menu needs them: the fetch starts at the first
+  // touch (the way to the catalogue) or ten seconds after the start. A
+  // picture decoded before its turn is fetched by the worker decoding it.
+  var picturesAsked = false;
+  var askPictures = function () {
+    if (picturesAsked) return;
+    picturesAsked = true;
+    window.removeEventListener('pointerdown', askPictures, true);
+    fetchPictures();
+  };
   Module.postRun = Module.postRun || [];
-  Module.postRun.push(fetchPictures);
+  Module.postRun.push(function () {
+    window.addEventListener('pointerdown', askPictures, true);
+    setTimeout(askPictures, 10000);
+  });
 
   // A new tab for an address; false when the browser blocked it.
   Module.tintoraOpenAddress = function (address) {

@@ -1,0 +1,10 @@
+#include <algorithm>
+#include <thread>
+
+#include "platform/core/hardware_threads.h"
+
+namespace platform {
+
+unsigned HardwareThreads() { return std::max(1u, std::thread::hardware_concurrency()); }
+
+}  // namespace platform
