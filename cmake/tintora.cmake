@@ -49,6 +49,14 @@ function(tintora_test_folder name)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests" "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  if(EMSCRIPTEN)
+    # One run of the whole program under node, its files in memory.
+    target_link_options(${name} PRIVATE -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=268435456
+      -sPTHREAD_POOL_SIZE=16 -sENVIRONMENT=node,worker)
+    add_test(NAME ${name} COMMAND node "$<TARGET_FILE:${name}>")
+    set_tests_properties(${name} PROPERTIES LABELS ${name})
+    return()
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;TINTORA_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp"

@@ -8,6 +8,10 @@ if (typeof window !== 'undefined') {
   // each write the app commits and when the page is hidden or closed.
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
+    // The built-in test network's behaviour, as TINTORA_TEST_ADS sets it on
+    // the desktop: ?test-ads=fail (or fill,delay=2 and the like).
+    var ads = new URLSearchParams(location.search).get('test-ads');
+    if (ads) ENV.TINTORA_TEST_ADS = ads;
     FS.mkdir('/libsdl');
     FS.mount(IDBFS, {}, '/libsdl');
     addRunDependency('tintora-storage');
