@@ -54,8 +54,9 @@ const median = (xs) => {
 // ms), its address and the bytes received for it, once it has finished.
 // A worker's own script is asked for on the page's session but comes in on
 // the worker's, under the same id; there Chromium counts its headers only
-// (its body shows as decoded bytes alone). Such a response is marked, and
-// its body measured apart (bodyBytes).
+// (its body shows as decoded bytes alone). Such a response, when it came
+// with a body (200, not a 304), is marked, and its body measured apart
+// (bodyBytes).
 function watchNetwork() {
   const requests = new Map();
   const watch = (session) => {
@@ -66,6 +67,10 @@ function watchNetwork() {
       }
     });
     const at = (e) => requests.get(e.requestId);
+    session.on('Network.responseReceived', (e) => {
+      const r = at(e);
+      if (r) r.status = e.response.status;
+    });
     session.on('Network.dataReceived', (e) => {
       const r = at(e);
       if (r) r.decoded += e.dataLength;
@@ -74,7 +79,7 @@ function watchNetwork() {
       const r = at(e);
       if (!r) return;
       r.bytes = e.encodedDataLength;
-      r.bodyUncounted = session.id() !== r.session && r.decoded > 0;
+      r.bodyUncounted = session.id() !== r.session && r.status === 200 && r.decoded > 0;
     });
     session.on('Network.loadingFailed', (e) => {
       const r = at(e);
