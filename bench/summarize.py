@@ -69,10 +69,10 @@ GOALS = [
         ("main loop held", "timelapse_main_loop_vs_full_frame_encode", "ours", 1000 / 60, "ms"),
     ]),
     # The web version in headless Chromium (bench/web/run). Its first menu
-    # is held to the desktop app's own start on the same machine: the splash
-    # holds both for the same two seconds by design, and the browser's share
-    # (fetching, compiling the program, reading the stored work) should add
-    # at most half again.
+    # is held to the desktop app's own start on the same machine: most of
+    # either is the splash's pauses and the menu's entrance, the same in both
+    # by design, and the browser's share (fetching, compiling the program,
+    # reading the stored work) should add at most half again.
     ("web_first_menu", [
         ("first tappable menu", "web_first_menu_vs_desktop", "ratio", 1.5, "x the desktop's"),
     ]),
