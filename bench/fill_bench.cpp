@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "generated_pages.h"
 #include "painting/fillable_map.h"
 #include "painting/region_fill.h"
 #include "platform/store/png_codec.h"
@@ -38,31 +39,12 @@ using tintora::FillableMap;
 using tintora::RegionFill;
 using tintora::TextureDimensions;
 
-constexpr float kTolerance = 128.f;
+using bench::BlankPage;
+using bench::FullPage;
+using bench::Page;
+using bench::SetPixel;
 
-struct Page {
-  std::string name;
-  TextureDimensions dims;
-  std::vector<std::uint8_t> rgba;   // bottom row first
-  std::vector<platform::Vec2i> seeds;  // touched in turn, one per fill
-};
-
-void SetPixel(Page& p, int x, int y, std::uint8_t v) {
-  std::uint8_t* px = &p.rgba[(static_cast<std::size_t>(y) * p.dims.w + x) * 4];
-  px[0] = px[1] = px[2] = v;
-  px[3] = 255;
-}
-
-Page BlankPage(const std::string& name, int w, int h) {
-  Page p{name, {w, h}, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4, 255), {}};
-  return p;
-}
-
-Page FullPage(int w, int h) {
-  Page p = BlankPage("fullpage_" + std::to_string(w), w, h);
-  p.seeds = {{w / 2, h / 2}};
-  return p;
-}
+constexpr float kTolerance = bench::kFillTolerance;
 
 // Walls on every odd column, open alternately at the top and the bottom row:
 // one corridor one pixel wide snaking across the whole page.

@@ -21,8 +21,8 @@ ANSI = re.compile(r"\x1b\[[0-9;]*m")
 # One goal per row of the speed table, then the older goals of the codecs
 # and the fill. A goal holds one or more conditions, each on a compare line
 # (or a ratio of two size lines): "ratio" is ours/peer, "ours" the first
-# figure (ms unless the line says otherwise). A goal is reached when every
-# condition holds.
+# figure (ms unless the line says otherwise), "bytes" a size line's own
+# figure in MB. A goal is reached when every condition holds.
 #   (goal name, [(what, compare line, kind, limit, unit)])
 GOALS = [
     ("idle", [
@@ -68,6 +68,20 @@ GOALS = [
         ("film bytes", "size:timelapse_ours/timelapse_full_frames", "size", 0.25, "x full frames"),
         ("main loop held", "timelapse_main_loop_vs_full_frame_encode", "ours", 1000 / 60, "ms"),
     ]),
+    # The web version in headless Chromium (bench/web/run). Its first menu
+    # is held to the desktop app's own start on the same machine: most of
+    # either is the splash's pauses and the menu's entrance, the same in both
+    # by design, and the browser's share (fetching, compiling the program,
+    # reading the stored work) should add at most half again.
+    ("web_first_menu", [
+        ("first tappable menu", "web_first_menu_vs_desktop", "ratio", 1.5, "x the desktop's"),
+    ]),
+    ("web_fill_1080", [
+        ("full-page fill", "web_fill_fullpage_1080_vs_native", "ratio", 2.0, "x native"),
+    ]),
+    ("web_download", [
+        ("code before the menu", "size:web_download_code", "bytes", 3.0, "MB"),
+    ]),
     ("fill_fullpage_1080_vs_opencv", [("", "fill_fullpage_1080_vs_opencv", "ratio", 0.4, "")]),
     ("fill_fullpage_1080_vs_memcpy", [("", "fill_fullpage_1080_vs_memcpy", "ratio", 2.0, "")]),
     ("png_size_vs_libpng6", [("", "size:png_ours/png_libpng6", "size", 1.15, "")]),
@@ -103,7 +117,14 @@ def main(paths):
         parts, reached, measured = [], True, 0
         for what, line, kind, limit, unit in conditions:
             label = f"{what} " if what else ""
-            if kind == "size":
+            if kind == "bytes":
+                if line[5:] not in size:
+                    parts.append(f"{label}not measured ({line[5:]})")
+                    reached = False
+                    continue
+                value = size[line[5:]] / 1e6
+                shown = f"{value:.3f}"
+            elif kind == "size":
                 a, b = line[5:].split("/")
                 if a not in size or b not in size:
                     parts.append(f"{label}not measured")
