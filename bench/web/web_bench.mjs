@@ -141,11 +141,17 @@ async function firstVisit(browser, url) {
     const m = await page.evaluate(() => window.benchFirstMenu);
     // What was asked for before the menu showed, once all of it has come in.
     const before = () => [...net.requests.values()].filter((r) => r.sentMs <= m.menuWallMs);
-    const deadline = Date.now() + 30000;
-    while (before().some((r) => r.bytes === null)) {
-      if (Date.now() > deadline) throw new Error('requests sent before the menu did not finish within 30 s: ' + JSON.stringify(before().filter((r) => r.bytes === null)));
+    // A worker's blocking fetch (a picture its decode needs) never reports
+    // its end: once the rest are in, such a request's body is counted by
+    // fetching it once more, as a worker script's is.
+    const deadline = Date.now() + 10000;
+    while (before().some((r) => r.bytes === null) && Date.now() < deadline)
       await new Promise((res) => setTimeout(res, 50));
-    }
+    for (const r of before())
+      if (r.bytes === null) {
+        r.bytes = 0;
+        r.bodyUncounted = true;
+      }
     const fetched = before();
     for (const r of fetched) if (r.bodyUncounted) r.bytes += await bodyBytes(r.url);
     return { ...m, fetched };
