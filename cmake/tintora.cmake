@@ -53,7 +53,9 @@ function(tintora_test_folder name)
     # One run of the whole program under node, its files in memory.
     target_link_options(${name} PRIVATE -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=268435456
       -sPTHREAD_POOL_SIZE=16 -sENVIRONMENT=node,worker)
-    add_test(NAME ${name} COMMAND node "$<TARGET_FILE:${name}>")
+    # This Emscripten's loader mistakes a file for an address when node has fetch.
+    add_test(NAME ${name} COMMAND node --no-experimental-fetch "$<TARGET_FILE:${name}>"
+             "--gtest_filter=-${TINTORA_WEB_DESKTOP_ONLY_TESTS}")
     set_tests_properties(${name} PROPERTIES LABELS ${name})
     return()
   endif()

@@ -40,7 +40,7 @@ target_link_options(tintora PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=268435456 -sMAXIMUM_MEMORY=2147483648
   -sPTHREAD_POOL_SIZE=${TINTORA_WEB_THREADS}
   -sFORCE_FILESYSTEM=1
-  "-sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_tintora_locate]"
+  "-sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_tintora_locate,_tintora_page_visibility]"
   "-sEXPORTED_RUNTIME_METHODS=[ccall,FS]"
   # SDL's audio resumes the page's audio at the first touch (read from a
   # file: the names begin with "$", which no shell may see).

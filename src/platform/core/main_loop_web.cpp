@@ -11,6 +11,9 @@
 namespace platform {
 namespace {
 
+// Between the first frame and the last, the engine exists for the page's calls.
+bool g_running = false;
+
 struct Loop {
   Engine* engine;
   std::function<bool()> frame;
@@ -24,6 +27,7 @@ void Step(void* arg) {
   if (!loop->engine->FrameDue()) return;
   if (loop->frame()) return;
   emscripten_cancel_main_loop();
+  g_running = false;
   std::unique_ptr<Loop> owned(loop);
   owned->done();
 }
@@ -37,6 +41,7 @@ ObjectLocator& Locator() {
 
 void RunMainLoop(Engine& engine, std::function<bool()> frame, std::function<void()> done) {
   auto* loop = new Loop{&engine, std::move(frame), std::move(done)};
+  g_running = true;
   // 0 frames a second: the page's own repaint rate. No simulated infinite
   // loop: main returns, and what the loop needs it owns.
   emscripten_set_main_loop_arg(Step, loop, 0, 0);
@@ -55,6 +60,7 @@ void ExposeObjectLocator(ObjectLocator locate) { Locator() = std::move(locate); 
 // window points from the top left (the canvas's CSS pixels) into
 // out[0..3] (x, y, width, height); 0 when it is not shown.
 extern "C" EMSCRIPTEN_KEEPALIVE int tintora_locate(const char* path, float* out) {
+  if (!platform::g_running) return 0;
   const platform::ObjectLocator& locate = platform::Locator();
   platform::Window* window = platform::Engine::Current().window();
   if (!locate || !path || !out || !window) return 0;
@@ -68,4 +74,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int tintora_locate(const char* path, float* out)
   out[2] = bottomRight.x - topLeft.x;
   out[3] = bottomRight.y - topLeft.y;
   return 1;
+}
+
+// The page's visibilitychange and pagehide call this. A hidden page gets no
+// more frames, and a closed one no word at all: the app is paused at once,
+// outside a frame, so that what it keeps on being sent to the background
+// (a finish under way, the draft) is written before the page may go.
+extern "C" EMSCRIPTEN_KEEPALIVE void tintora_page_visibility(int hidden) {
+  if (platform::g_running) platform::Engine::Current().SetPaused(hidden != 0);
 }

@@ -17,24 +17,63 @@ if (typeof window !== 'undefined') {
     addRunDependency('tintora-storage');
     FS.syncfs(true, function (err) {
       if (err) console.warn('tintora: the stored work could not be read: ' + err);
+      else stored = localTimes();
       removeRunDependency('tintora-storage');
     });
   });
 
+  var dataRoot = '/libsdl';
+  // What IndexedDB holds as far as this page knows: each path's time.
+  var stored = null;
+  var localTimes = function () {
+    var times = {};
+    IDBFS.getLocalSet(FS.lookupPath(dataRoot).node.mount, function (err, set) {
+      if (err) throw err;
+      Object.keys(set.entries).forEach(function (p) { times[p] = set.entries[p].timestamp.getTime(); });
+    });
+    return times;
+  };
   var keeping = { running: false, again: false, count: 0 };
   Module.tintoraKeepFiles = function () {
     if (keeping.running) { keeping.again = true; return; }
     keeping.running = true;
+    var snapshot = localTimes();
     FS.syncfs(false, function (err) {
       keeping.running = false;
       keeping.count++;
       if (err) console.warn('tintora: the work could not be stored: ' + err);
+      else stored = snapshot;
       if (keeping.again) { keeping.again = false; Module.tintoraKeepFiles(); }
     });
   };
-  var keepNow = function () { if (Module.calledRun) Module.tintoraKeepFiles(); };
-  document.addEventListener('visibilitychange', function () { if (document.visibilityState === 'hidden') keepNow(); });
-  window.addEventListener('pagehide', keepNow);
+  // A page being closed runs no more callbacks: what changed since the last
+  // copy is put in one transaction now, which the browser completes after.
+  var keepAtOnce = function () {
+    var db = IDBFS.dbs[dataRoot];
+    if (!db || !stored) { Module.tintoraKeepFiles(); return; }
+    var now = localTimes();
+    var changed = Object.keys(now).filter(function (p) { return stored[p] !== now[p]; });
+    var gone = Object.keys(stored).filter(function (p) { return !(p in now); });
+    if (!changed.length && !gone.length) return;
+    var tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+    var store = tx.objectStore(IDBFS.DB_STORE_NAME);
+    changed.sort().forEach(function (p) {
+      IDBFS.loadLocalEntry(p, function (err, entry) { if (!err) store.put(entry, p); });
+    });
+    gone.sort().reverse().forEach(function (p) { store.delete(p); });
+    tx.oncomplete = function () { stored = now; keeping.count++; };
+    // Committed at once, not when the page's next task would have run.
+    if (tx.commit) tx.commit();
+  };
+  // Hidden or closed: the app keeps what it keeps on going to the
+  // background, then the data folder is copied.
+  var hide = function (hidden) {
+    if (!Module.calledRun) return;
+    Module._tintora_page_visibility(hidden ? 1 : 0);
+    if (hidden) keepAtOnce();
+  };
+  document.addEventListener('visibilitychange', function () { hide(document.visibilityState === 'hidden'); });
+  window.addEventListener('pagehide', function () { hide(true); });
 
   // A new tab for an address; false when the browser blocked it.
   Module.tintoraOpenAddress = function (address) {
