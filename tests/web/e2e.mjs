@@ -13,7 +13,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { serve, launch, phonePage, waitFor, centre, root } from './browser.mjs';
 import { decodePng } from './png.mjs';
-import { Image, lightRegions, colourShare, medianColour, distance } from './pixels.mjs';
+import { Image, lightRegions, colourRegions, colourShare, medianColour, distance } from './pixels.mjs';
 
 const options = { site: path.join(root, 'build-web', 'site'), out: path.join(root, 'build-web', 'web-test') };
 for (let i = 2; i < process.argv.length; i++) {
@@ -260,23 +260,29 @@ step('a draft painted, kept on leaving, back after a reload', async () => {
   const back = await until(() => shoot('draft_after_reload', area), (im) => regionShare(im, region, state.colour) > 0.9, 15000);
   const share = regionShare(back, region, state.colour);
   check(share > 0.9, `after the reload the draft's region shows the colour on ${(share * 100).toFixed(0)}% of it`);
-  state.draft = { area, region };
+  state.draft = { area };
 });
 
 step('two fingers pinch the picture: the view zooms', async () => {
-  const { area, region } = state.draft;
-  const before = await shoot('pinch_before', area);
-  const centreShare = (im) => colourShare(im, [region.insideIndex], state.colour);
-  const count = (im) => im.count(state.colour);
+  const { area } = state.draft;
+  // Two fingers zoom in the zoom mode, which a magnifier turns on (with a
+  // tool chosen they paint); the magnifier's own step is waited out first.
+  await press(`${BAR}/ZoomIn`);
+  const { image: before } = await settledArea('pinch_before');
+  const painted = colourRegions(before, state.colour);
+  check(painted.length >= 1, 'the painted region is not on the screen after the magnifier');
+  const region = painted[0];
   const at = { x: area.x + region.inside.x, y: area.y + region.inside.y };
+  const count = (im) => im.count(state.colour);
   await pinch(at, 80, 260);
   const after = await until(() => shoot('pinch_after', area), (im) => count(im) > count(before) * 1.3, 5000);
-  // Zooming about a point inside the region keeps that point in the region
-  // and makes the region larger on the screen; a pan or a stray paint
-  // stroke cannot do both.
-  check(centreShare(after) === 1, 'the point between the fingers left the painted region');
+  // Zooming in about a point inside the region keeps that point in it and
+  // makes the region larger on the screen; a pan or a paint stroke cannot
+  // do both.
   check(count(after) > count(before) * 1.3,
         `the painted region covers ${count(after)} pixels after the pinch, ${count(before)} before: no zoom`);
+  check(colourShare(after, [region.insideIndex], state.colour) === 1,
+        `the point between the fingers (${at.x},${at.y}) left the painted region`);
   await shoot('pinched');
 });
 
@@ -292,6 +298,8 @@ async function main() {
   try {
     page = await phonePage(browser, { log: (line) => pageLog.push(`${clock()} ${line}`) });
     touch = await page.createCDPSession();
+    // Touch emulation takes one finger unless told otherwise; a pinch needs two.
+    await touch.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
     state.url = server.url;
     console.log(`${clock()} the site ${options.site} served at ${server.url}`);
     for (const s of steps) {

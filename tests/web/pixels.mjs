@@ -59,14 +59,21 @@ const light = (c) => Math.min(c[0], c[1], c[2]) >= 225 && Math.max(c[0], c[1], c
 // region cut by the image's edge may be the page around the picture), of at
 // least `minPixels`, largest first. Each has its pixels (indices) and a point
 // `inside` far from its outline, where a finger can tap it.
-export function lightRegions(image, minPixels = 1500) {
+export const lightRegions = (image, minPixels = 1500) => regions(image, light, { minPixels, wholly: true });
+
+// The regions of pixels that show `colour`, cut by the image's edge or not.
+export const colourRegions = (image, colour, minPixels = 1500) =>
+  regions(image, (c) => distance(c, colour) < SAME, { minPixels, wholly: false });
+
+// The connected regions of the pixels that `takes` accepts, largest first.
+function regions(image, takes, { minPixels, wholly }) {
   const { width: w, height: h } = image;
   const label = new Int32Array(w * h).fill(-1);
-  const regions = [];
+  const found = [];
   const stack = [];
   for (let start = 0; start < w * h; start++) {
-    if (label[start] !== -1 || !light(image.at(start))) continue;
-    const id = regions.length;
+    if (label[start] !== -1 || !takes(image.at(start))) continue;
+    const id = found.length;
     const pixels = [];
     let touchesEdge = false;
     label[start] = id;
@@ -77,14 +84,14 @@ export function lightRegions(image, minPixels = 1500) {
       const x = p % w, y = (p / w) | 0;
       if (x === 0 || y === 0 || x === w - 1 || y === h - 1) touchesEdge = true;
       for (const q of [x > 0 ? p - 1 : -1, x < w - 1 ? p + 1 : -1, y > 0 ? p - w : -1, y < h - 1 ? p + w : -1])
-        if (q >= 0 && label[q] === -1 && light(image.at(q))) {
+        if (q >= 0 && label[q] === -1 && takes(image.at(q))) {
           label[q] = id;
           stack.push(q);
         }
     }
-    regions.push({ id, pixels, touchesEdge });
+    found.push({ id, pixels, touchesEdge });
   }
-  const kept = regions.filter((r) => !r.touchesEdge && r.pixels.length >= minPixels);
+  const kept = found.filter((r) => !(wholly && r.touchesEdge) && r.pixels.length >= minPixels);
   // The point of each region farthest from anything else (chessboard
   // distance, two passes).
   const dist = new Int32Array(w * h);
