@@ -25,6 +25,8 @@ for (let i = 2; i < process.argv.length; i++) {
   }
 }
 fs.mkdirSync(options.out, { recursive: true });
+// The folder shows one run: the last run's screenshots go.
+for (const f of fs.readdirSync(options.out)) if (/\.(png|log)$/.test(f)) fs.rmSync(path.join(options.out, f));
 
 const started = Date.now();
 const clock = () => `${((Date.now() - started) / 1000).toFixed(1).padStart(6)} s`;
@@ -166,6 +168,9 @@ const state = {};
 
 step('open the page, the splash and the menu', async () => {
   await page.goto(state.url);
+  await shoot('loading');
+  // The app's splash shows from its first frame, while its scenes load.
+  await page.waitForFunction(() => window.Module && window.Module.calledRun, { polling: 20, timeout: 180000 });
   await shoot('splash');
   await reach('Canvas/MainPanel/Play', 180000);
   await sleep(500);
