@@ -98,7 +98,7 @@ async function press(objectPath) {
 async function shoot(name, clip) {
   const file = path.join(options.out, `${name}.png`);
   const png = await page.screenshot({ path: file, ...(clip ? { clip } : {}) });
-  return new Image(decodePng(png), clip ? { x: Math.round(clip.x), y: Math.round(clip.y) } : { x: 0, y: 0 });
+  return new Image(decodePng(png));
 }
 
 // The drawing area: between the top bar and the bottom bar, full width.
@@ -112,7 +112,8 @@ async function drawingArea() {
   return { x: 0, y: y0, width, height: y1 - y0 };
 }
 
-// The fill tool, plain colours and the first swatch; its colour as drawn.
+// The fill tool, plain colours (no glitter: one colour to look for) and the
+// first swatch.
 async function chooseFill() {
   await press(`${BAR}/Fill`);
   await sleep(300);
@@ -123,8 +124,8 @@ async function chooseFill() {
   await sleep(500);
 }
 
-// Waits until the paint screen has settled (no change between two looks),
-// then the regions of its line art.
+// The drawing area once it has settled (no change between two looks, or
+// ten seconds), and its pixels.
 async function settledArea(name) {
   const area = await drawingArea();
   let before = await shoot(name, area);

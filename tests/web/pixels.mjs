@@ -7,14 +7,12 @@ export const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[
 // the line art's anti-aliased edges move colours a little.
 const SAME = 40;
 
-// A decoded screenshot ({ width, height, data } RGBA) taken at `origin` of
-// the page.
+// A decoded screenshot ({ width, height, data } RGBA).
 export class Image {
-  constructor({ width, height, data }, origin = { x: 0, y: 0 }) {
+  constructor({ width, height, data }) {
     this.width = width;
     this.height = height;
     this.data = data;
-    this.origin = origin;
   }
   at(index) {
     const d = this.data, i = index * 4;
