@@ -13,10 +13,14 @@ set(TINTORA_WEB_THREADS 24 CACHE STRING "Workers made ahead for the app's thread
 set(staged "${CMAKE_BINARY_DIR}/web-assets")
 file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/assets/*")
 list(FILTER asset_files EXCLUDE REGEX "/src/")
+# The colouring pictures are large and wanted only from the catalogue on:
+# the package holds their heads (their size), the site the whole files,
+# which the page fetches after the start (platform/store/fetched_asset.h).
 add_custom_command(OUTPUT "${staged}/stamp"
-  COMMAND ${CMAKE_COMMAND} -E rm -rf "${staged}/share"
+  COMMAND ${CMAKE_COMMAND} -E rm -rf "${staged}/share" "${site}/share"
   COMMAND ${CMAKE_COMMAND} -E copy_directory "${PROJECT_SOURCE_DIR}/assets" "${staged}/share/tintora"
   COMMAND find "${staged}/share/tintora" -type d -name src -prune -exec rm -rf {} +
+  COMMAND sh "${PROJECT_SOURCE_DIR}/cmake/web_picture_heads.sh" "${staged}/share/tintora/pictures" "${site}/share/tintora/pictures"
   COMMAND ${CMAKE_COMMAND} -E touch "${staged}/stamp"
   DEPENDS ${asset_files}
   COMMENT "Staging the assets for the web version")

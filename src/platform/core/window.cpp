@@ -116,24 +116,24 @@ Vec2i Window::areaOrigin() const {
   return {std::max(0, (d.x - a.x) / 2), std::max(0, (d.y - a.y) / 2)};
 }
 
-Vec2 Window::WindowToScreen(Vec2 p) const {
-  const Vec2i drawable = drawableSize(), origin = areaOrigin();
+Vec2 Window::PixelsPerPoint() const {
+  const Vec2i drawable = drawableSize();
   int ww = 0, wh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
-  // Window points to drawable pixels: more than one pixel a point on a
-  // high-density display.
-  const float sx = ww > 0 ? static_cast<float>(drawable.x) / ww : 1.f;
-  const float sy = wh > 0 ? static_cast<float>(drawable.y) / wh : 1.f;
-  return {p.x * sx - origin.x, drawable.y - p.y * sy - origin.y};
+  // More than one pixel a point on a high-density display.
+  return {ww > 0 ? static_cast<float>(drawable.x) / ww : 1.f, wh > 0 ? static_cast<float>(drawable.y) / wh : 1.f};
+}
+
+Vec2 Window::WindowToScreen(Vec2 p) const {
+  const Vec2i drawable = drawableSize(), origin = areaOrigin();
+  const Vec2 s = PixelsPerPoint();
+  return {p.x * s.x - origin.x, drawable.y - p.y * s.y - origin.y};
 }
 
 Vec2 Window::ScreenToWindow(Vec2 p) const {
   const Vec2i drawable = drawableSize(), origin = areaOrigin();
-  int ww = 0, wh = 0;
-  SDL_GetWindowSize(window_, &ww, &wh);
-  const float sx = ww > 0 ? static_cast<float>(drawable.x) / ww : 1.f;
-  const float sy = wh > 0 ? static_cast<float>(drawable.y) / wh : 1.f;
-  return {(p.x + origin.x) / sx, (drawable.y - p.y - origin.y) / sy};
+  const Vec2 s = PixelsPerPoint();
+  return {(p.x + origin.x) / s.x, (drawable.y - p.y - origin.y) / s.y};
 }
 
 void Window::SetFullScreen(bool on) {

@@ -75,6 +75,8 @@ class Window {
   Vec2 WindowToScreen(Vec2 windowPoint) const;
   // The other way: a point of the screen area in window points.
   Vec2 ScreenToWindow(Vec2 screenPoint) const;
+  // Drawable pixels a window point spans, across and down.
+  Vec2 PixelsPerPoint() const;
 
   // Covering the display, or back to a window of the size it had.
   void SetFullScreen(bool on);

@@ -10,6 +10,7 @@
 #include "platform/gfx/material.h"
 #include "platform/gfx/texture.h"
 #include "platform/scene/asset_kinds.h"
+#include "platform/store/fetched_asset.h"
 #include "platform/store/png_codec.h"
 
 namespace platform {
@@ -69,11 +70,17 @@ void RegisterEngineAssetKinds() {
         prepared->image = std::move(*image);
         return prepared;
       },
-      [](const AssetRequest&, PreparedImage& prepared, std::string& error) -> std::shared_ptr<Texture> {
+      [](const AssetRequest& r, PreparedImage& prepared, std::string& error) -> std::shared_ptr<Texture> {
         std::shared_ptr<Texture> tex;
         if (prepared.file) {
+          // The file read may be only its head: the whole comes at the
+          // decode (see platform/store/fetched_asset.h).
           tex = Texture::Deferred(prepared.size.width, prepared.size.height,
-                                  [file = prepared.file] { return DecodePng(*file); });
+                                  [file = prepared.file, path = r.file]() -> std::optional<PixelImage> {
+                                    if (!IsAssetHead(*file)) return DecodePng(*file);
+                                    const auto whole = WholeAssetFile(path);
+                                    return whole ? DecodePng(*whole) : std::nullopt;
+                                  });
         } else {
           tex = Texture::FromImage(std::move(prepared.image), {.keepPixels = false});
         }

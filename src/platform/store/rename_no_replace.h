@@ -11,4 +11,9 @@ namespace platform {
 // when it fails, EEXIST when the name is taken.
 bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to, int& err);
 
+// The last resort of a file system without a rename that refuses a taken
+// name: a plain rename once `to` is seen to be free (another writer may take
+// the name in between). The same results as RenameNoReplace.
+bool RenameIfFree(const std::filesystem::path& from, const std::filesystem::path& to, int& err);
+
 }  // namespace platform

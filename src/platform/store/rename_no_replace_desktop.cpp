@@ -4,8 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <system_error>
 
 namespace platform {
 
@@ -20,15 +18,8 @@ bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::p
   }
   err = errno;
   if (err == EEXIST) return false;
-  // Nor hard links: a plain rename once the name is seen to be free.
-  std::error_code ec;
-  if (std::filesystem::symlink_status(to, ec).type() != std::filesystem::file_type::not_found) {
-    errno = err = EEXIST;
-    return false;
-  }
-  if (std::rename(from.c_str(), to.c_str()) == 0) return true;
-  err = errno;
-  return false;
+  // Nor hard links.
+  return RenameIfFree(from, to, err);
 }
 
 }  // namespace platform

@@ -1,7 +1,3 @@
-#include <cerrno>
-#include <cstdio>
-#include <system_error>
-
 #include "platform/store/rename_no_replace.h"
 
 namespace platform {
@@ -10,14 +6,7 @@ namespace platform {
 // calls all run one at a time on the page's main thread, so nothing takes
 // the name between the look and the rename.
 bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to, int& err) {
-  std::error_code ec;
-  if (std::filesystem::symlink_status(to, ec).type() != std::filesystem::file_type::not_found) {
-    errno = err = EEXIST;
-    return false;
-  }
-  if (std::rename(from.c_str(), to.c_str()) == 0) return true;
-  err = errno;
-  return false;
+  return RenameIfFree(from, to, err);
 }
 
 }  // namespace platform

@@ -75,6 +75,41 @@ if (typeof window !== 'undefined') {
   document.addEventListener('visibilitychange', function () { hide(document.visibilityState === 'hidden'); });
   window.addEventListener('pagehide', function () { hide(true); });
 
+  // The colouring pictures come after the start: the package held only
+  // their heads (platform/store/fetched_asset.h). They are fetched in the
+  // catalogue's order, a few at a time, and each replaces its head.
+  var picturesFolder = '/share/tintora/pictures';
+  var fetchPictures = function () {
+    var names;
+    try {
+      names = FS.readdir(picturesFolder).filter(function (n) {
+        return /\.png$/.test(n) && FS.stat(picturesFolder + '/' + n).size === 33;
+      });
+    } catch (e) {
+      return;
+    }
+    var next = 0, done = 0;
+    var one = function () {
+      if (next >= names.length) return;
+      var name = names[next++];
+      fetch(picturesFolder.slice(1) + '/' + name).then(function (r) {
+        if (!r.ok) throw new Error(r.status);
+        return r.arrayBuffer();
+      }).then(function (bytes) {
+        FS.writeFile(picturesFolder + '/' + name, new Uint8Array(bytes));
+      }).catch(function (e) {
+        console.warn('tintora: the picture ' + name + ' did not arrive (' + e + '); it is fetched when it is opened');
+      }).finally(function () {
+        done++;
+        if (done === names.length) Module.tintoraPicturesArrived = true;
+        one();
+      });
+    };
+    for (var i = 0; i < 4; i++) one();
+  };
+  Module.postRun = Module.postRun || [];
+  Module.postRun.push(fetchPictures);
+
   // A new tab for an address; false when the browser blocked it.
   Module.tintoraOpenAddress = function (address) {
     var opened = window.open(address, '_blank');
@@ -137,5 +172,7 @@ if (typeof window !== 'undefined') {
     // How many copies to IndexedDB have finished, and whether one runs.
     storage: function () { return { kept: keeping.count, running: keeping.running || keeping.again }; },
     downloads: function () { return (Module.tintoraDownloads || []).slice(); },
+    // Whether every colouring picture has arrived.
+    picturesArrived: function () { return !!Module.tintoraPicturesArrived; },
   };
 }

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/core/asset_folder.h"
 #include "platform/core/scene.h"
 #include "platform/gfx/material.h"
 #include "platform/gfx/texture.h"
 #include "platform/scene/asset_kinds.h"
 #include "platform/scene/engine_asset_kinds.h"
 #include "platform/scene/scene_loader.h"
+#include "platform/store/fetched_asset.h"
+#include "platform/store/png_codec.h"
 #include "support/engine_fixture.h"
 #include "support/temp_dir.h"
 
@@ -80,6 +84,34 @@ TEST_F(EngineAssetKindsTest, FilesOfTheWrongKindOrContentAreRefused) {
     EXPECT_NE(r.Message().find(c.reason), std::string::npos) << r.Message();
     EXPECT_EQ(staged.rootCount(), 0u);
   }
+}
+
+
+// A large picture may be only its head when the scene loads (the web
+// version fetches the rest after the start): its size comes from the head,
+// and its pixels from the whole file once it is there.
+TEST_F(EngineAssetKindsTest, APictureThatWasOnlyItsHeadAtLoadDecodesTheWholeFileLater) {
+  testing_support::TempDir assets;
+  std::ifstream shipped(AssetFolder::File("pictures/cat.png"), std::ios::binary);
+  const std::string whole((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+  ASSERT_GT(whole.size(), kPngHeadBytes);
+  std::ofstream(assets / "cat.png", std::ios::binary) << whole.substr(0, kPngHeadBytes);
+
+  Scene staged("Assets");
+  const SceneLoadResult r = LoadSceneText(R"({"objects": [{"name": "A", "components": [{"type": "Look",
+      "picture": "cat.png"}]}]})", "head.json", staged, registry_, {.assetRoot = assets.path()});
+  ASSERT_TRUE(r.ok()) << r.Message();
+  const Look& look = *staged.Find("A")->GetComponent<Look>();
+  ASSERT_TRUE(look.picture);
+  EXPECT_EQ(look.picture->width(), 1080) << "the size is read from the head";
+
+  std::ofstream(assets / "cat.png", std::ios::binary | std::ios::trunc) << whole;
+  const std::optional<PixelImage> decoded = look.picture->PixelSource()();
+  ASSERT_TRUE(decoded) << "the whole file is read at the decode";
+  const std::optional<PixelImage> expected = DecodePng(
+      {reinterpret_cast<const std::uint8_t*>(whole.data()), whole.size()});
+  ASSERT_TRUE(expected);
+  EXPECT_EQ(decoded->rgba, expected->rgba);
 }
 
 }  // namespace
