@@ -20,6 +20,7 @@ add_custom_command(OUTPUT "${staged}/stamp"
   COMMAND ${CMAKE_COMMAND} -E rm -rf "${staged}/share" "${site}/share"
   COMMAND ${CMAKE_COMMAND} -E copy_directory "${PROJECT_SOURCE_DIR}/assets" "${staged}/share/tintora"
   COMMAND find "${staged}/share/tintora" -type d -name src -prune -exec rm -rf {} +
+  COMMAND ${CMAKE_COMMAND} -E copy "${PROJECT_SOURCE_DIR}/packaging/icons/64x64/com.veltra.tintora.png" "${site}/icon.png"
   COMMAND sh "${PROJECT_SOURCE_DIR}/cmake/web_picture_heads.sh" "${staged}/share/tintora/pictures" "${site}/share/tintora/pictures"
   COMMAND ${CMAKE_COMMAND} -E touch "${staged}/stamp"
   DEPENDS ${asset_files}
