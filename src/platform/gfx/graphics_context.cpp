@@ -28,9 +28,11 @@ constexpr int kRecordingStarts = -1'000'000;
 constexpr int kRecordingEnds = 1'000'000;
 // The vertex attribute of StreamVertex::slot (a_slot in the shaders).
 constexpr GLuint kSlotAttribute = 5;
+#if !defined(__EMSCRIPTEN__)
 // The longest wait for the GPU to finish a frame; a driver slower than
 // this (a hung one) lets the next frame go ahead rather than freezing.
 constexpr GLuint64 kFrameWaitNanoseconds = 2'000'000'000;
+#endif
 
 // Lives inside the engine hooks; the engine drops its hooks before its GL
 // context, so the graphics state is freed while GL still works.
