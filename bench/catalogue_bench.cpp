@@ -8,24 +8,34 @@
 // run that opens the catalogue. The longest frame of that time is timed as
 // well: the stall a person would see.
 //
-// Peer: libpng's decoder on the same 30 records (read from the store,
-// Base64-decoded, decoded and uploaded), one after the other.
+// Peer: the same first-screen thumbnails made the same way with libpng's
+// decoder: each record read from the store on a connection of its worker's
+// own, Base64-decoded, decoded, brought down to the thumbnail's size with
+// the same filter, on as many workers as the catalogue's loader uses, and
+// uploaded on the main thread. The older peer, libpng on all 30 records at
+// full size one after the other, is still printed beside it.
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
 
+#include <atomic>
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <set>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "app_scene.h"
 #include "catalogue/records/image_manager.h"
+#include "catalogue/thumbnail_loader.h"
 #include "compare.h"
 #include "libpng_decode.h"
 #include "painted_page.h"
 #include "platform/gfx/texture.h"
 #include "platform/store/base64.h"
+#include "platform/store/pixel_downscale.h"
 #include "platform/store/png_codec.h"
 #include "platform/ui/raw_image.h"
 
@@ -139,11 +149,52 @@ void BM_Libpng30(benchmark::State& state) {
   }
 }
 
+// The thumbnails' size in pixels: what a shown thumbnail's picture covers.
+platform::Vec2i g_thumbnail;
+
+void BM_LibpngShownThumbnails(benchmark::State& state) {
+  bench::AppScene app({.fill = FillStore, .scene = ""});
+  const int threads = tintora::ThumbnailLoader::DefaultThreads();
+  for (auto _ : state) {
+    std::vector<std::optional<platform::PixelImage>> made(g_shown.size());
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+      workers.emplace_back([&] {
+        std::unique_ptr<platform::PreferenceStore> connection = app.store().OpenAnotherConnection();
+        for (std::size_t i; (i = next.fetch_add(1)) < g_shown.size();) {
+          const auto text = connection ? connection->FindString(Key(g_shown[i])) : std::nullopt;
+          auto pixels = text ? bench::LibpngRecordPixels(*text) : std::nullopt;
+          if (pixels) made[i] = platform::DownscaleImage(*pixels, g_thumbnail.x, g_thumbnail.y);
+        }
+      });
+    for (std::thread& w : workers) w.join();
+    std::vector<std::unique_ptr<platform::Texture>> textures;
+    for (auto& image : made) {
+      if (!image || image->rgba.empty()) {
+        state.SkipWithError("record refused");
+        return;
+      }
+      textures.push_back(platform::Texture::FromImage(std::move(*image), {.keepPixels = false}));
+    }
+    glFinish();
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Records();
   g_shown = FirstScreen();
+  {
+    bench::AppScene app({.fill = FillStore});
+    app.Tap("Canvas/MainPanel/Play");
+    app.WaitFor(kContent + "0");
+    const platform::Rect r = app.ScreenRect(kContent + std::to_string(g_shown.front()) + "/Frame/Picture");
+    g_thumbnail = {static_cast<int>(std::ceil(r.width - 1e-3f)), static_cast<int>(std::ceil(r.height - 1e-3f))};
+  }
+  std::printf("catalogue_bench: thumbnails of %dx%d on %d workers\n", g_thumbnail.x, g_thumbnail.y,
+              tintora::ThumbnailLoader::DefaultThreads());
   std::printf("catalogue_bench: the first screen shows %zu thumbnails\n", g_shown.size());
   using benchmark::kMillisecond;
   benchmark::RegisterBenchmark("catalogue/start_30/until_shown", BM_StartShown)->Unit(kMillisecond)->UseManualTime();
@@ -151,8 +202,13 @@ int main(int argc, char** argv) {
       ->Unit(kMillisecond)
       ->UseManualTime();
   benchmark::RegisterBenchmark("catalogue/start_30/libpng", BM_Libpng30)->Unit(kMillisecond)->UseRealTime();
+  benchmark::RegisterBenchmark("catalogue/start_30/libpng_shown_thumbnails", BM_LibpngShownThumbnails)
+      ->Unit(kMillisecond)
+      ->UseRealTime();
   bench::Compare("catalogue_start_30_vs_libpng", "catalogue/start_30/until_shown/manual_time",
                  "catalogue/start_30/libpng/real_time");
+  bench::Compare("catalogue_start_30_vs_libpng_same_thumbnails", "catalogue/start_30/until_shown/manual_time",
+                 "catalogue/start_30/libpng_shown_thumbnails/real_time");
   bench::Compare("catalogue_start_30_longest_frame_vs_libpng", "catalogue/start_30/longest_frame/manual_time",
                  "catalogue/start_30/libpng/real_time");
   return bench::RunAndCompare(argc, argv);

@@ -53,8 +53,12 @@ GOALS = [
         ("main loop held", "finish_main_loop_vs_libpng6", "ours", 1000 / 60, "ms"),
         ("durable", "finish_durable_vs_libpng6", "ratio", 0.15, "x libpng 6"),
     ]),
+    # The catalogue's time also holds its first frames (the grid built and
+    # laid out); the peer makes only the same thumbnails.
     ("catalogue_start", [
         ("thumbnails shown", "catalogue_start_30_vs_libpng", "ours", 150.0, "ms"),
+        ("against libpng making the same thumbnails", "catalogue_start_30_vs_libpng_same_thumbnails", "ratio", 2.0,
+         "x"),
     ]),
     ("startup", [
         ("warm", "startup_main_warm_vs_reading_assets", "ours", 200.0, "ms"),
