@@ -121,6 +121,32 @@ void BM_TouchDownBrushFrame(benchmark::State& s) { TouchDown(s, "Brush", true); 
 void BM_FillTapFrame(benchmark::State& s) { TouchDown(s, "Fill", true); }
 void BM_FillTapPart(benchmark::State& s) { TouchDown(s, "Fill", false); }
 
+// Ten touch-downs on the page 0.1 s apart (six frames), the tool switched
+// between them, brush and fill in turn, as a quick child does: the tool's
+// button tapped, a frame, the page touched down, up, a frame. The slowest
+// touch-down of the ten (its part of the frame, or the whole frame) is the
+// figure: the next undo snapshot's storage has no rest to be made in.
+void TouchRapid(benchmark::State& state, bool whole) {
+  const platform::Rect area = g->app.ScreenRect("Canvas/PaintPanel/DrawingArea");
+  const Vec2 points[2] = {g->touch, {area.xMax() - 24, area.yMax() - 24}};
+  for (auto _ : state) {
+    double slowest = 0;
+    for (int i = 0; i < 10; ++i) {
+      g->app.Tap(std::string("Canvas/PaintPanel/BottomBar/") + (i % 2 == 0 ? "Brush" : "Fill"));
+      g->app.Frame();
+      const auto [part, frame] = g->Timed(Kind::Down, points[i % 2]);
+      slowest = std::max(slowest, whole ? frame : part);
+      g->app.Touch(Kind::Up, points[i % 2]);
+      g->app.Frame();
+      g->app.Frame();
+    }
+    state.SetIterationTime(slowest / 1e3);
+    g->Settle();
+  }
+}
+void BM_TouchRapidPart(benchmark::State& s) { TouchRapid(s, false); }
+void BM_TouchRapidFrame(benchmark::State& s) { TouchRapid(s, true); }
+
 // A held finger going back and forth between two points 40 pixels apart.
 void Segment(benchmark::State& state, const char* tool, bool whole) {
   g->Tool(tool);
@@ -302,6 +328,8 @@ int main(int argc, char** argv) {
   manual("paint/touch_down/brush/frame", BM_TouchDownBrushFrame);
   manual("paint/fill_tap/part", BM_FillTapPart);
   manual("paint/fill_tap/frame", BM_FillTapFrame);
+  manual("paint/touch_rapid/slowest_down", BM_TouchRapidPart);
+  manual("paint/touch_rapid/slowest_frame", BM_TouchRapidFrame);
   manual("paint/segment/brush12_40/part", BM_SegmentBrushPart);
   manual("paint/segment/fill_tool_40/part", BM_SegmentFillPart);
   manual("paint/segment/fill_tool_40/frame", BM_SegmentFillFrame);
@@ -320,6 +348,8 @@ int main(int argc, char** argv) {
   bench::Compare("touch_down_brush_frame_vs_blit", "paint/touch_down/brush/frame/manual_time", blit);
   bench::Compare("touch_down_fill_tap_vs_blit", "paint/fill_tap/part/manual_time", blit);
   bench::Compare("touch_down_fill_tap_frame_vs_blit", "paint/fill_tap/frame/manual_time", blit);
+  bench::Compare("touch_rapid_down_vs_blit", "paint/touch_rapid/slowest_down/manual_time", blit);
+  bench::Compare("touch_rapid_frame_vs_blit", "paint/touch_rapid/slowest_frame/manual_time", blit);
   bench::Compare("stroke_brush12_40_vs_blit", "paint/segment/brush12_40/part/manual_time", blit);
   bench::Compare("fill_mode_drag_segment_vs_blit", "paint/segment/fill_tool_40/part/manual_time", blit);
   bench::Compare("fill_mode_drag_frame_vs_blit", "paint/segment/fill_tool_40/frame/manual_time", blit);

@@ -43,6 +43,10 @@ GOALS = [
         ("its frame", "touch_down_brush_frame_vs_blit", "ours", 16.0, "ms"),
         ("fill-tap frame", "touch_down_fill_tap_frame_vs_blit", "ours", 16.0, "ms"),
     ]),
+    ("touch_rapid", [
+        ("slowest of ten touch-downs 0.1 s apart", "touch_rapid_down_vs_blit", "ours", 4.0, "ms"),
+        ("its frame", "touch_rapid_frame_vs_blit", "ours", 16.0, "ms"),
+    ]),
     ("fill_2160", [
         ("full-page fill", "fill_fullpage_2160_vs_memcpy", "ours", 3.0, "ms"),
     ]),
