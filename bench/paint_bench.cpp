@@ -36,8 +36,12 @@
 
 #include <GLES3/gl3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +49,7 @@
 #include "app_scene.h"
 #include "compare.h"
 #include "libpng_encode.h"
+#include "temp_folder.h"
 #include "painting/animated_button.h"
 #include "platform/gfx/graphics.h"
 #include "platform/gfx/render_target.h"
@@ -276,6 +281,31 @@ void BM_LibpngEncodeArtwork(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 
+// The same encode, its file then written and synced, as a durable store
+// of the artwork must be: the peer of "durable".
+void BM_LibpngEncodeWriteSync(benchmark::State& state) {
+  const auto text = g->app.store().FindString("image_0");
+  const auto png = text ? platform::Base64Decode(*text) : std::nullopt;
+  const auto image = png ? platform::DecodePng(*png) : std::nullopt;
+  if (!image) {
+    state.SkipWithError("no stored artwork to encode");
+    return;
+  }
+  const auto rows = bench::PngRows(image->rgba.data(), image->width, image->height, false);
+  bench::TempFolder folder;
+  const std::string file = (folder.path / "artwork.png").string();
+  for (auto _ : state) {
+    const auto out = bench::LibpngEncode(rows, image->width, image->height);
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || ::write(fd, out.data(), out.size()) != static_cast<ssize_t>(out.size()) || ::fsync(fd) != 0) {
+      if (fd >= 0) ::close(fd);
+      state.SkipWithError("the artwork's file could not be written");
+      return;
+    }
+    ::close(fd);
+  }
+}
+
 // [SECTION] a frame of a changing UI
 
 // The UI elements the screen's canvases draw now (shown, not transparent).
@@ -342,6 +372,9 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("finish/libpng_default_encode", BM_LibpngEncodeArtwork)
       ->Unit(kMillisecond)
       ->UseRealTime();
+  benchmark::RegisterBenchmark("finish/libpng_default_encode_written", BM_LibpngEncodeWriteSync)
+      ->Unit(kMillisecond)
+      ->UseRealTime();
 
   const std::string blit = "paint/layer_blit/real_time";
   bench::Compare("touch_down_brush_vs_blit", "paint/touch_down/brush/part/manual_time", blit);
@@ -357,8 +390,15 @@ int main(int argc, char** argv) {
                  "paint/ui_frame/elements/manual_time");
   bench::Compare("changing_ui_frame_vs_blit", "paint/ui_frame/frame/manual_time", blit);
   const std::string libpng = "finish/libpng_default_encode/real_time";
-  bench::Compare("finish_main_loop_vs_libpng6", "finish/main_loop_held/manual_time", libpng);
-  bench::Compare("finish_durable_vs_libpng6", "finish/until_durable/manual_time", libpng);
+  const std::string written = "finish/libpng_default_encode_written/real_time";
+  // bench/run runs the finish again with the process held to a few
+  // processors (TINTORA_BENCH_CORES=N under taskset): its lines are named
+  // for them.
+  const char* cores = std::getenv("TINTORA_BENCH_CORES");
+  const std::string held = cores ? std::string("_") + cores + "_cores" : "";
+  bench::Compare("finish_main_loop_vs_libpng6" + held, "finish/main_loop_held/manual_time", libpng);
+  bench::Compare("finish_durable_vs_libpng6" + held, "finish/until_durable/manual_time", libpng);
+  bench::Compare("finish_durable_vs_libpng6_written" + held, "finish/until_durable/manual_time", written);
   bench::ShowSize("artwork_libpng6", "finish/libpng_default_encode/real_time");
   const int code = bench::RunAndCompare(argc, argv);
   g = nullptr;

@@ -59,6 +59,19 @@ GOALS = [
     ]),
     # The catalogue's time also holds its first frames (the grid built and
     # laid out); the peer makes only the same thumbnails.
+    ("finish_two_cores", [
+        ("main loop held on 2 processors", "finish_main_loop_vs_libpng6_2_cores", "ours", 1000 / 60, "ms"),
+        ("durable on 2 processors", "finish_durable_vs_libpng6_written_2_cores", "ratio", 0.15,
+         "x libpng 6 writing and syncing its file"),
+    ]),
+    ("finish_four_cores", [
+        ("main loop held on 4 processors", "finish_main_loop_vs_libpng6_4_cores", "ours", 1000 / 60, "ms"),
+        ("durable on 4 processors", "finish_durable_vs_libpng6_written_4_cores", "ratio", 0.15,
+         "x libpng 6 writing and syncing its file"),
+    ]),
+    ("finish_all_cores_written", [
+        ("durable", "finish_durable_vs_libpng6_written", "ratio", 0.15, "x libpng 6 writing and syncing its file"),
+    ]),
     ("catalogue_start", [
         ("thumbnails shown", "catalogue_start_30_vs_libpng", "ours", 150.0, "ms"),
         ("against libpng making the same thumbnails", "catalogue_start_30_vs_libpng_same_thumbnails", "ratio", 2.0,
