@@ -262,11 +262,16 @@ void BM_FinishDurable(benchmark::State& state) {
   for (auto _ : state) state.SetIterationTime(FinishOnce(colour ^= 1).durable / 1e3);
 }
 
-// libpng at its default level on the artwork the last finish stored.
-void BM_LibpngEncodeArtwork(benchmark::State& state) {
+// The artwork the last finish stored.
+std::optional<platform::PixelImage> StoredArtwork() {
   const auto text = g->app.store().FindString("image_0");
   const auto png = text ? platform::Base64Decode(*text) : std::nullopt;
-  const auto image = png ? platform::DecodePng(*png) : std::nullopt;
+  return png ? platform::DecodePng(*png) : std::nullopt;
+}
+
+// libpng at its default level on the artwork the last finish stored.
+void BM_LibpngEncodeArtwork(benchmark::State& state) {
+  const std::optional<platform::PixelImage> image = StoredArtwork();
   if (!image) {
     state.SkipWithError("no stored artwork to encode");
     return;
@@ -284,9 +289,7 @@ void BM_LibpngEncodeArtwork(benchmark::State& state) {
 // The same encode, its file then written and synced, as a durable store
 // of the artwork must be: the peer of "durable".
 void BM_LibpngEncodeWriteSync(benchmark::State& state) {
-  const auto text = g->app.store().FindString("image_0");
-  const auto png = text ? platform::Base64Decode(*text) : std::nullopt;
-  const auto image = png ? platform::DecodePng(*png) : std::nullopt;
+  const std::optional<platform::PixelImage> image = StoredArtwork();
   if (!image) {
     state.SkipWithError("no stored artwork to encode");
     return;
