@@ -11,9 +11,6 @@
 namespace platform {
 namespace {
 
-// Between the first frame and the last, the engine exists for the page's calls.
-bool g_running = false;
-
 struct Loop {
   Engine* engine;
   std::function<bool()> frame;
@@ -27,7 +24,6 @@ void Step(void* arg) {
   if (!loop->engine->FrameDue()) return;
   if (loop->frame()) return;
   emscripten_cancel_main_loop();
-  g_running = false;
   std::unique_ptr<Loop> owned(loop);
   owned->done();
 }
@@ -41,7 +37,6 @@ ObjectLocator& Locator() {
 
 void RunMainLoop(Engine& engine, std::function<bool()> frame, std::function<void()> done) {
   auto* loop = new Loop{&engine, std::move(frame), std::move(done)};
-  g_running = true;
   // 0 frames a second: the page's own repaint rate. No simulated infinite
   // loop: main returns, and what the loop needs it owns.
   emscripten_set_main_loop_arg(Step, loop, 0, 0);
@@ -60,7 +55,7 @@ void ExposeObjectLocator(ObjectLocator locate) { Locator() = std::move(locate); 
 // window points from the top left (the canvas's CSS pixels) into
 // out[0..3] (x, y, width, height); 0 when it is not shown.
 extern "C" EMSCRIPTEN_KEEPALIVE int tintora_locate(const char* path, float* out) {
-  if (!platform::g_running) return 0;
+  if (!platform::Engine::Exists()) return 0;
   const platform::ObjectLocator& locate = platform::Locator();
   platform::Window* window = platform::Engine::Current().window();
   if (!locate || !path || !out || !window) return 0;
@@ -81,5 +76,5 @@ extern "C" EMSCRIPTEN_KEEPALIVE int tintora_locate(const char* path, float* out)
 // outside a frame, so that what it keeps on being sent to the background
 // (a finish under way, the draft) is written before the page may go.
 extern "C" EMSCRIPTEN_KEEPALIVE void tintora_page_visibility(int hidden) {
-  if (platform::g_running) platform::Engine::Current().SetPaused(hidden != 0);
+  if (platform::Engine::Exists()) platform::Engine::Current().SetPaused(hidden != 0);
 }
