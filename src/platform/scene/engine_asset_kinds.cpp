@@ -77,9 +77,11 @@ void RegisterEngineAssetKinds() {
           // decode (see platform/store/fetched_asset.h).
           tex = Texture::Deferred(prepared.size.width, prepared.size.height,
                                   [file = prepared.file, path = r.file]() -> std::optional<PixelImage> {
-                                    if (!IsAssetHead(*file)) return DecodePng(*file);
-                                    const auto whole = WholeAssetFile(path);
-                                    return whole ? DecodePng(*whole) : std::nullopt;
+                                    if (!IsAssetHead(file->size())) return DecodePng(*file);
+                                    const std::optional<std::string> whole = WholeAssetFile(path);
+                                    if (!whole) return std::nullopt;
+                                    return DecodePng({reinterpret_cast<const std::uint8_t*>(whole->data()),
+                                                      whole->size()});
                                   });
         } else {
           tex = Texture::FromImage(std::move(prepared.image), {.keepPixels = false});

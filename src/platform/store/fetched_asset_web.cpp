@@ -2,12 +2,11 @@
 #include <emscripten/threading.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "platform/core/log.h"
 #include "platform/store/fetched_asset.h"
+#include "platform/store/new_file.h"
 
 namespace platform {
 namespace {
@@ -32,16 +31,12 @@ EM_JS(int, web_fetch_now, (const char* url, void** out), {
   return bytes.length;
 });
 
-std::vector<std::uint8_t> ReadAll(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> WholeAssetFile(const std::filesystem::path& file) {
-  std::vector<std::uint8_t> bytes = ReadAll(file);
-  if (!bytes.empty() && !IsAssetHead(bytes)) return bytes;
+std::optional<std::string> WholeAssetFile(const std::filesystem::path& file) {
+  std::string error;
+  std::optional<std::string> bytes = ReadWholeFile(file, kMaxAssetBytes, error);
+  if (bytes && !bytes->empty() && !IsAssetHead(bytes->size())) return bytes;
   if (emscripten_is_main_browser_thread()) {
     log::Warn("asset.not_fetched", file.string() + " has not arrived yet");
     return std::nullopt;
@@ -55,8 +50,7 @@ std::optional<std::vector<std::uint8_t>> WholeAssetFile(const std::filesystem::p
     log::Warn("asset.not_fetched", "cannot fetch " + url);
     return std::nullopt;
   }
-  const auto* p = static_cast<const std::uint8_t*>(data);
-  std::vector<std::uint8_t> whole(p, p + size);
+  std::string whole(static_cast<const char*>(data), static_cast<std::size_t>(size));
   std::free(data);
   return whole;
 }
