@@ -64,6 +64,13 @@ Wakeup& TheWakeup() {
   return w;
 }
 
+// Whether PostWake was called since the last look, and the call forgotten.
+bool TakePostedWake() {
+  Wakeup& w = TheWakeup();
+  std::lock_guard lock(w.mutex);
+  return std::exchange(w.posted, false);
+}
+
 bool SdlEventPending() {
   SDL_PumpEvents();
   return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
@@ -91,11 +98,8 @@ void Window::WaitEvent(double seconds) {
   if (seconds <= 0) return;
   const auto deadline = seconds >= 1e6 ? steady_clock::time_point::max()
                                        : steady_clock::now() + duration_cast<steady_clock::duration>(duration<double>(seconds));
+  if (TakePostedWake()) return;
   Wakeup& w = TheWakeup();
-  {
-    std::lock_guard lock(w.mutex);
-    if (std::exchange(w.posted, false)) return;
-  }
   const char* driver = SDL_GetCurrentVideoDriver();
   const bool blocks = driver && std::string_view(driver) != "offscreen" && std::string_view(driver) != "dummy";
   if (blocks) {
@@ -122,14 +126,7 @@ void Window::WaitEvent(double seconds) {
   }
 }
 
-bool Window::EventWaiting() {
-  {
-    Wakeup& w = TheWakeup();
-    std::lock_guard lock(w.mutex);
-    if (std::exchange(w.posted, false)) return true;
-  }
-  return SdlEventPending();
-}
+bool Window::EventWaiting() { return TakePostedWake() || SdlEventPending(); }
 
 bool Window::PumpEvents(Input& input) {
   input.SetTouchSupported(SDL_GetNumTouchDevices() > 0);
